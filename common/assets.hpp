@@ -1,0 +1,25 @@
+// Asset references held in component fields: a path inside the content folder.
+#pragma once
+
+#include <string>
+
+namespace lrc {
+
+/// A picture: path of an SVG inside the content folder ("sprites/ui/play.svg"); empty = none.
+struct Sprite {
+    std::string path;
+    explicit operator bool() const { return !path.empty(); }
+    friend bool operator==(const Sprite&, const Sprite&) = default;
+};
+
+/// A sound clip: name of a rendered sound ("sounds/ItemCorrect"); empty = none.
+struct Clip {
+    std::string path;
+    explicit operator bool() const { return !path.empty(); }
+    friend bool operator==(const Clip&, const Clip&) = default;
+};
+
+/// Rejects paths that could leave the content folder (absolute, "..", backslashes).
+bool isSafeAssetPath(const std::string& path);
+
+}  // namespace lrc

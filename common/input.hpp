@@ -1,0 +1,40 @@
+// Single-touch pointer input: raycasts to the topmost graphic and sends pointer,
+// click and drag notices as a standard UI event system does.
+#pragma once
+
+#include <vector>
+
+#include "common/engine.hpp"
+
+namespace lrc {
+
+/// Drawable objects in draw order (canvas order, then hierarchy order); renderer and raycast share it.
+std::vector<GameObject*> drawOrder(const Engine& e);
+
+class PointerInput : public System {
+public:
+    /// Pixels of movement before a press turns into a drag.
+    float dragThreshold = 10;
+
+    void pointerDown(Vec2 screen);
+    void pointerMove(Vec2 screen);
+    void pointerUp(Vec2 screen);
+    bool isDown() const { return down_; }
+    Vec2 position() const { return pos_; }
+
+    /// Topmost raycast-target graphic under a screen point, or null.
+    GameObject* raycast(Vec2 screen) const;
+
+    void objectDestroyed(GameObject& o) override;
+    void sceneUnloaded() override;
+
+private:
+    PointerEvent event(Vec2 screen) const;
+    Obj press_, drag_, hitAtDown_;
+    bool down_ = false, dragging_ = false;
+    Vec2 pos_, downPos_;
+};
+
+inline PointerInput& pointer() { return engine().system<PointerInput>(); }
+
+}  // namespace lrc

@@ -1,0 +1,23 @@
+#include "common/registry.hpp"
+
+#include "common/audio.hpp"
+#include "common/ui.hpp"
+
+namespace lrc {
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+void registerEngineComponents() {
+    Registry& r = registry();
+    r.add<Image>();
+    r.add<Text>();
+    r.add<Button>();
+    r.add<EventTrigger>();
+    r.add<Canvas>();
+    r.add<AudioSource>();
+}
+
+}  // namespace lrc

@@ -1,0 +1,7 @@
+#include "common/registry.hpp"
+
+namespace lrc {
+
+void registerFirefighter(Registry& /*r*/) {}
+
+}  // namespace lrc

@@ -1,0 +1,17 @@
+// The game's component classes, one list per module.
+#include "game_register.hpp"
+
+#include "common/registry.hpp"
+
+namespace lrc {
+
+void registerShell(Registry& r);
+void registerFirefighter(Registry& r);
+
+void registerGameComponents() {
+    registerEngineComponents();
+    registerShell(registry());
+    registerFirefighter(registry());
+}
+
+}  // namespace lrc

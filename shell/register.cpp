@@ -1,0 +1,7 @@
+#include "common/registry.hpp"
+
+namespace lrc {
+
+void registerShell(Registry& /*r*/) {}
+
+}  // namespace lrc
