@@ -16,4 +16,24 @@ bool isSafeAssetPath(const std::string& p) {
     return true;
 }
 
+namespace {
+std::vector<std::filesystem::path>& roots() {
+    static std::vector<std::filesystem::path> r;
+    return r;
+}
+}  // namespace
+
+void setAssetRoots(std::vector<std::filesystem::path> r) { roots() = std::move(r); }
+const std::vector<std::filesystem::path>& assetRoots() { return roots(); }
+
+std::filesystem::path resolveAsset(const std::string& path) {
+    if (!isSafeAssetPath(path)) return {};
+    std::error_code ec;
+    for (auto& r : roots()) {
+        auto p = r / path;
+        if (std::filesystem::is_regular_file(p, ec)) return p;
+    }
+    return {};
+}
+
 }  // namespace lrc

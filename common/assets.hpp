@@ -1,7 +1,9 @@
 // Asset references held in component fields: a path inside the content folder.
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace lrc {
 
@@ -21,5 +23,11 @@ struct Clip {
 
 /// Rejects paths that could leave the content folder (absolute, "..", backslashes).
 bool isSafeAssetPath(const std::string& path);
+
+/// Folders searched for assets, in order: the content folder, then generated content (rendered sounds).
+void setAssetRoots(std::vector<std::filesystem::path> roots);
+const std::vector<std::filesystem::path>& assetRoots();
+/// Full path of an existing asset file, or empty when unsafe or not found.
+std::filesystem::path resolveAsset(const std::string& path);
 
 }  // namespace lrc

@@ -155,6 +155,10 @@ void PointerInput::pointerUp(Vec2 screen) {
 
 void PointerInput::objectDestroyed(GameObject&) {}
 
+bool Keyboard::wasPressed(const std::string& key) const {
+    return std::find(pressed_.begin(), pressed_.end(), key) != pressed_.end();
+}
+
 void PointerInput::sceneUnloaded() {
     down_ = dragging_ = false;
     press_ = drag_ = hitAtDown_ = Obj();

@@ -2,6 +2,7 @@
 // click and drag notices as a standard UI event system does.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "common/engine.hpp"
@@ -36,5 +37,18 @@ private:
 };
 
 inline PointerInput& pointer() { return engine().system<PointerInput>(); }
+
+/// Keys pressed since the previous frame ("escape", "space", ...), readable in update().
+class Keyboard : public System {
+public:
+    void press(const std::string& key) { pressed_.push_back(key); }
+    bool wasPressed(const std::string& key) const;
+    void update(float) override { pressed_.clear(); }
+
+private:
+    std::vector<std::string> pressed_;
+};
+
+inline Keyboard& keyboard() { return engine().system<Keyboard>(); }
 
 }  // namespace lrc
