@@ -88,8 +88,10 @@ TEST(Sprites, LoadInNanoSvgAndUseOnlyPaletteColours) {
   std::sort(files.begin(), files.end());
   ASSERT_FALSE(files.empty()) << "no sprites under " << (content / "sprites");
 
-  // NanoSVG ignores or mis-draws these; the art must not depend on them.
-  const char* const forbidden[] = {"<text", "<style", "class=", "<use", "clip-path", "mask", "filter"};
+  // NanoSVG ignores or mis-draws these; the art must not depend on them. Its dashed
+  // strokes can leave stray full-height lines once a sprite has a few paths.
+  const char* const forbidden[] = {"<text", "<style", "class=", "<use", "clip-path", "mask", "filter",
+                                   "stroke-dasharray"};
   const std::regex anyHex("#[0-9a-fA-F]{6}\\b");
   const std::regex paint("\\s(fill|stroke|stop-color)\\s*=\\s*\"([^\"]*)\"");
   const std::regex paintValue("none|url\\(#[A-Za-z0-9_-]+\\)|#[0-9a-fA-F]{6}");
