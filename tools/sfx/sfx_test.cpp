@@ -174,6 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InvalidRecipe, ::testing::Values(
     Case{"Misspelt", R"({"voices": [{}, {"sustian": 0.2}]})", "voices[1].sustian"},
     Case{"BadNoteName", R"({"voices": [{"notes": [{"at": 0}, {"at": 0.2, "freq": "H4"}]}]})",
          "voices[0].notes[1].freq"},
+    Case{"ArpeggioWithoutTime", R"({"voices": [{"arp": {"semitones": 7}}]})", "voices[0].arp.time"},
     Case{"UnknownWave", R"({"voices": [{"wave": "sqaure"}]})", "voices[0].wave"},
     Case{"EmptyPitchRange", R"({"voices": [{"freq_min": 900, "freq_max": 300}]})", "voices[0].freq_min"},
     Case{"TooLong", R"({"voices": [{"sustain": 4, "retrigger": {"count": 4, "every": 2}}]})", "voices[0]"},

@@ -85,6 +85,7 @@ void readVoiceFields(Fields& f, Voice& v) {
   section(f, "arp", [&](Fields& g) {
     g.number("time", v.arp.time, 0.001, 10.0);
     readSteps(g, v.arp.steps);
+    if (v.arp.time <= 0.0) g.fail("time", "is required: how long each step lasts");
   });
   f.number("duty", v.duty, 0.05, 0.95);
   f.number("duty_sweep", v.dutySweep, -20.0, 20.0);

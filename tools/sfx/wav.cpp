@@ -14,7 +14,7 @@ void put(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
 }
 
 void tag(std::vector<std::uint8_t>& out, const char (&name)[5]) {
-  out.insert(out.end(), name, name + 4);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(name[i]));
 }
 
 }  // namespace
@@ -48,7 +48,12 @@ void writeWav(const std::filesystem::path& path, const std::vector<std::int16_t>
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) throw std::runtime_error(path.string() + ": cannot be written");
+    if (!out.flush()) {
+      out.close();
+      std::error_code ignored;
+      std::filesystem::remove(temp, ignored);
+      throw std::runtime_error(path.string() + ": cannot be written");
+    }
   }
   std::filesystem::rename(temp, path);
 }
