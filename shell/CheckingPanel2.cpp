@@ -1,0 +1,16 @@
+#include "shell/CheckingPanel2.hpp"
+
+#include "common/engine.hpp"
+#include "common/platform.hpp"
+#include "shell/MySelection2.hpp"
+
+namespace lrc {
+
+void CheckingPanel2::start() {
+    engine().platform().setMultiTouch(false);
+    bool stomach = MySelection2::SceneName == "stomach";
+    show(stomachPanel, stomach);
+    show(commonPanel, !stomach);
+}
+
+}  // namespace lrc

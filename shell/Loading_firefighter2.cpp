@@ -1,0 +1,23 @@
+#include "shell/Loading_firefighter2.hpp"
+
+#include "common/engine.hpp"
+#include "shell/SoundManager2.hpp"
+
+namespace lrc {
+
+Seq Loading_firefighter2::LoadAsynchronously(std::string sceneToLoad) {
+    SoundManager2::instance().PlayMenuIconSound();
+    co_await lrc::wait(wait);
+    if (engine().activeScene() == "SelectionScene") {
+        show(LoadingScreen);
+        co_await lrc::wait(0.05f);
+        while (!barFull()) {
+            stepBar();
+            co_await lrc::wait(0.05f);
+        }
+        co_await lrc::wait(1.0f);
+    }
+    engine().loadScene(sceneToLoad);
+}
+
+}  // namespace lrc

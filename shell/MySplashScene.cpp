@@ -1,0 +1,14 @@
+#include "shell/MySplashScene.hpp"
+
+#include "common/engine.hpp"
+
+namespace lrc {
+
+Seq MySplashScene::loadNext() {
+    co_await wait(TimeToLoadNext);
+    // An empty name could never load and would leave the child on the splash for good.
+    if (!NextSceneName.empty()) engine().loadScene(NextSceneName);
+    else engine().loadScene(1);
+}
+
+}  // namespace lrc

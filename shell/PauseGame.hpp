@@ -1,0 +1,22 @@
+// The pause button of a mission scene: shows the pause panel and freezes game time.
+#pragma once
+
+#include "common/component.hpp"
+
+namespace lrc {
+
+class PauseGame : public Behaviour<PauseGame> {
+public:
+    static constexpr const char* kTypeName = "PauseGame";
+
+    Obj pausePanel;  ///< the scene's pause panel
+
+    static void describe(Describe<PauseGame>& d) {
+        d.field("pausePanel", &PauseGame::pausePanel).action("ClickPause", &PauseGame::ClickPause);
+        d.expect("`pausePanel` set", [](const PauseGame& p) { return bool(p.pausePanel); });
+    }
+
+    void ClickPause();
+};
+
+}  // namespace lrc
