@@ -1,6 +1,8 @@
 #include "common/registry.hpp"
 
+#include "common/animator.hpp"
 #include "common/audio.hpp"
+#include "common/particles.hpp"
 #include "common/ui.hpp"
 
 namespace lrc {
@@ -18,6 +20,8 @@ void registerEngineComponents() {
     r.add<EventTrigger>();
     r.add<Canvas>();
     r.add<AudioSource>();
+    r.add<Animator>();
+    r.add<ParticleSystem>();
 }
 
 }  // namespace lrc
