@@ -96,6 +96,9 @@ TEST(Sprites, LoadInNanoSvgAndUseOnlyPaletteColours) {
   const std::regex paint("\\s(fill|stroke|stop-color)\\s*=\\s*\"([^\"]*)\"");
   const std::regex paintValue("none|url\\(#[A-Za-z0-9_-]+\\)|#[0-9a-fA-F]{6}");
   const std::regex number("[0-9]+(\\.[0-9]+)?");
+  const std::regex shape("<(path|rect|circle|ellipse|polygon|polyline|line)[\\s/>]");
+  // Every shape is rasterised on load; big scenes with many shapes stall a phone.
+  constexpr long kMaxShapes = 60;
 
   for (const auto& file : files) {
     SCOPED_TRACE(fs::relative(file, content).string());
@@ -126,5 +129,7 @@ TEST(Sprites, LoadInNanoSvgAndUseOnlyPaletteColours) {
     for (auto it = std::sregex_iterator(s.begin(), s.end(), paint); it != std::sregex_iterator(); ++it)
       EXPECT_TRUE(std::regex_match((*it)[2].str(), paintValue)) << (*it)[1] << "=\"" << (*it)[2] << "\"";
     EXPECT_TRUE(s.find("style=") == std::string::npos) << "inline style hides colours from the palette check";
+
+    EXPECT_LE(std::distance(std::sregex_iterator(s.begin(), s.end(), shape), std::sregex_iterator()), kMaxShapes);
   }
 }
