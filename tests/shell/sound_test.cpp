@@ -1,0 +1,207 @@
+// The sound service and the mute button.
+#include <algorithm>
+
+#include "shell/SoundManager2.hpp"
+#include "shell/SoundSetting.hpp"
+#include "tests/shell/shell_fixture.hpp"
+
+namespace lrc {
+namespace {
+
+struct SoundTest : ShellTest {
+    int countCalls(const std::string& call) const {
+        auto& c = const_cast<SoundTest*>(this)->audio().calls;
+        return static_cast<int>(std::count(c.begin(), c.end(), call));
+    }
+    /// A looping source on a child of the service.
+    CRef<AudioSource> loopChild(SoundManager2& s, const std::string& clip) {
+        GameObject& o = e.create(clip, s.owner());
+        auto& src = o.add<AudioSource>();
+        src.clip = Clip{"sounds/" + clip};
+        src.loop = true;
+        return CRef<AudioSource>(&src);
+    }
+};
+
+TEST_F(SoundTest, EveryOneShotPlaysItsOwnClipOnTheServiceSourceAndIsLogged) {
+    auto& s = addSoundService();
+    int id = s.owner()->get<AudioSource>()->id();
+    const std::pair<const char*, const char*> table[] = {
+        {"PlayMenuIconSound", "play_Icon"}, {"PlayToolIconSound", "tool_Icon"}, {"PlayBeepSound", "beep"},
+        {"PlayPumpSound", "BP_pump"}, {"PlayLadderUpSound", "ladderUp"}, {"PlayLadderDownSound", "ladderDown"},
+        {"PlayRopeLadderUpSound", "Rope_ladderUp"}, {"PlayRopeLadderDownSound", "Rope_ladderDown"},
+        {"PlayVehicleItemSound", "Toggle_box"}, {"PlayPopUpInSound", "popUp_In"},
+        {"PlayWaterFillingSound", "hydrantTap"}, {"PlayWaterFilledSound", "DropWater"},
+        {"PlayPopUpOutSound", "popUp_out"}, {"PlayGermKillingSound", "germKiller"},
+        {"PlaybackbarSound", "backbar"}, {"PlayCellPhoneSound", "cell"}, {"PlayCellbtnSound", "cellbtn"},
+        {"PlayBpBeepSound", "BPbeep"}, {"PlayShirtCuttingSound", "shirtCutting"},
+        {"PlayCorrectSound", "ItemCorrect"}, {"PlayCollisionSound", "collision"}, {"PlayCallSound", "call"},
+        {"PlaySelectionClickSound", "selectionClick"}, {"PlayWrongItemSound", "wrongItem"},
+        {"PlayPolishRemoverSound", "polishRemover"}, {"PlayAmbulanceSkidSound", "AmbulanceSkid"},
+        {"PlaybonesRepairSound", "staplebones"}, {"PlayXRaySound", "XRay"}, {"PlaytweezerSound", "tweezer"},
+        {"PlayUnlockSound", "itemUnlock"}, {"PlayPaddleSound", "paddle"}, {"PlayRefuelSound", "refuel"},
+        {"PlayWaterSpray1Sound", "waterSpray1"},
+    };
+    for (auto& [op, clip] : table) {
+        audio().calls.clear();
+        eventLog().clear();
+        act(SoundManager2::instance(), op);
+        EXPECT_EQ(audio().calls, std::vector<std::string>{"oneshot " + std::to_string(id) + " sounds/" + clip}) << op;
+        EXPECT_EQ(logged("sound"), std::vector<std::string>{op});
+    }
+}
+
+TEST_F(SoundTest, OneShotsOverlapAndTheFullStopCutsThemAllOff) {
+    auto& s = addSoundService();
+    int id = s.owner()->get<AudioSource>()->id();
+    s.PlayCorrectSound();
+    runFor(0.1f);
+    s.PlayCorrectSound();
+    s.PlayMenuIconSound();
+    EXPECT_EQ(audio().voices(id), 3) << "quick repeats are heard together";
+    s.StopWaterSpray1Sound();
+    EXPECT_EQ(audio().voices(id), 0) << "the full stop silences every one-shot, whatever its clip";
+    EXPECT_EQ(logged("sound").back(), "StopWaterSpray1Sound");
+}
+
+TEST_F(SoundTest, LoopsStartPauseAndResumeWithoutRewinding) {
+    auto& s = addSoundService();
+    s.waterSpray = loopChild(s, "waterSpray");
+    s.siren = loopChild(s, "siren");
+    int spray = s.waterSpray->id();
+
+    s.PlayWaterSpraySound();
+    s.PlayWaterSpraySound();  // already playing: not restarted
+    EXPECT_EQ(countCalls("play " + std::to_string(spray) + " sounds/waterSpray loop"), 1);
+    s.StopWaterSpraySound();
+    EXPECT_FALSE(s.waterSpray->isPlaying());
+    s.PlayWaterSpraySound();
+    EXPECT_EQ(countCalls("resume " + std::to_string(spray)), 1) << "a paused loop resumes where it was";
+    EXPECT_EQ(countCalls("play " + std::to_string(spray) + " sounds/waterSpray loop"), 1);
+    EXPECT_TRUE(s.waterSpray->isPlaying());
+    EXPECT_FALSE(s.siren->isPlaying()) << "each operation reaches only its own source";
+
+    s.StopWaterSpray1Sound();
+    EXPECT_TRUE(s.waterSpray->isPlaying()) << "the one-shot stop leaves the looping sources alone";
+}
+
+TEST_F(SoundTest, EmptyClipsAndMissingSourcesPlayNothingButAreLogged) {
+    auto& s = addSoundService();
+    s.ItemCorrect = Clip{};
+    s.PlayCorrectSound();
+    s.PlaySoapSound();  // no soap source set
+    s.StopSoapSound();
+    EXPECT_TRUE(audio().calls.empty());
+    EXPECT_EQ(logged("sound"), (std::vector<std::string>{"PlayCorrectSound", "PlaySoapSound", "StopSoapSound"}));
+}
+
+TEST_F(SoundTest, ServiceIsFoundOnceKeptAcrossScenesAndLaterServicesAreIgnored) {
+    e.sceneList = {"A", "B"};
+    SoundManager2* first = nullptr;
+    scenes["A"] = [&](Engine&) {
+        auto& hidden = e.create("HiddenService");
+        hidden.add<SoundManager2>();
+        hidden.setActive(false);
+        auto& service = e.create("Service");
+        e.create("LoopHolder", &service).add<SoundManager2>();  // a later, nested one
+        service.add<SoundManager2>();
+    };
+    scenes["B"] = [&](Engine&) { addSoundService("SecondService"); };
+    ASSERT_TRUE(e.loadSceneNow("A"));
+    GameObject* hidden = e.roots()[0].get();
+    first = e.roots()[1]->get<SoundManager2>();
+    EXPECT_EQ(&SoundManager2::instance(), first) << "the first active object carrying one";
+    EXPECT_FALSE(hidden->keepOnLoad);
+    EXPECT_TRUE(first->owner()->keepOnLoad);
+
+    ASSERT_TRUE(e.loadSceneNow("B"));
+    EXPECT_EQ(&SoundManager2::instance(), first) << "the same object for the whole run";
+    EXPECT_NE(e.find("SecondService"), nullptr);
+
+    e.destroy(first->owner());
+    e.frame(0.016f);
+    EXPECT_EQ(SoundManager2::instance().owner()->name(), "SecondService") << "a cached object that is gone reads as none";
+}
+
+TEST_F(SoundTest, WithNoServiceAnOperationOnlyLogs) {
+    SoundManager2::instance().PlayCorrectSound();
+    SoundManager2::instance().PlayWaterSpraySound();
+    SoundManager2::instance().StopWaterSpray1Sound();
+    EXPECT_TRUE(audio().calls.empty());
+    EXPECT_EQ(logged("sound").size(), 3u);
+}
+
+// --- mute button ---------------------------------------------------------------
+
+struct MuteTest : SoundTest {
+    SoundSetting& addSoundButton() {
+        GameObject& b = e.create("SoundButton");
+        b.add<Image>();
+        auto& s = b.add<SoundSetting>();
+        s.SoundOnIcon = Sprite{"sprites/ui/btn_sound_on.svg"};
+        s.SoundOffIcon = Sprite{"sprites/ui/btn_sound_off.svg"};
+        s.SoundIcon = CRef<Image>(b.get<Image>());
+        return s;
+    }
+};
+
+TEST_F(MuteTest, FirstLaunchCreatesTheKeyUnmutedWithTheSoundOnIcon) {
+    auto& b = addSoundButton();
+    e.frame(0.016f);
+    EXPECT_TRUE(e.prefs().hasKey("Muted"));
+    EXPECT_EQ(e.prefs().getInt("Muted"), 0);
+    EXPECT_FALSE(b.Muted);
+    EXPECT_EQ(b.SoundIcon->sprite, b.SoundOnIcon);
+    EXPECT_FALSE(listenerPaused());
+}
+
+TEST_F(MuteTest, PressPausesEverythingPersistsAndASecondPressResumes) {
+    auto& s = addSoundService();
+    s.waterSpray = loopChild(s, "waterSpray");
+    auto& b = addSoundButton();
+    e.frame(0.016f);
+    s.PlayWaterSpraySound();
+    s.PlayCorrectSound();
+
+    b.OnButtonPressed();
+    EXPECT_TRUE(audio().listenerPaused) << "the whole output pauses, not the service alone";
+    EXPECT_EQ(e.prefs().getInt("Muted"), 1);
+    EXPECT_EQ(b.SoundIcon->sprite, b.SoundOffIcon);
+    runFor(3.0f);
+    int id = s.owner()->get<AudioSource>()->id();
+    EXPECT_EQ(audio().voices(id), 1) << "a muted one-shot stands still instead of running out";
+
+    b.OnButtonPressed();
+    EXPECT_FALSE(audio().listenerPaused);
+    EXPECT_EQ(e.prefs().getInt("Muted"), 0);
+    EXPECT_EQ(b.SoundIcon->sprite, b.SoundOnIcon);
+    EXPECT_TRUE(s.waterSpray->isPlaying());
+}
+
+TEST_F(MuteTest, MuteIsKeptAcrossSceneChangesAndOddValuesReadAsSoundOn) {
+    e.sceneList = {"A", "B"};
+    scenes["A"] = [&](Engine&) { addSoundButton(); };
+    scenes["B"] = [&](Engine&) { addSoundButton(); };
+    ASSERT_TRUE(e.loadSceneNow("A"));
+    e.frame(0.016f);
+    e.find("SoundButton")->get<SoundSetting>()->OnButtonPressed();
+    ASSERT_TRUE(e.loadSceneNow("B"));
+    setListenerPaused(false);  // the new button must apply the stored state itself
+    e.frame(0.016f);
+    auto* b = e.find("SoundButton")->get<SoundSetting>();
+    EXPECT_TRUE(b->Muted);
+    EXPECT_TRUE(listenerPaused());
+    EXPECT_EQ(b->SoundIcon->sprite, b->SoundOffIcon);
+
+    e.prefs().setInt("Muted", 7);
+    ASSERT_TRUE(e.loadSceneNow("A"));
+    e.frame(0.016f);
+    b = e.find("SoundButton")->get<SoundSetting>();
+    EXPECT_FALSE(b->Muted) << "only 1 means muted";
+    EXPECT_FALSE(listenerPaused());
+    b->OnButtonPressed();
+    EXPECT_EQ(e.prefs().getInt("Muted"), 1) << "rewritten as 0 or 1 on the next press";
+}
+
+}  // namespace
+}  // namespace lrc
