@@ -1,7 +1,10 @@
 #include "common/registry.hpp"
+#include "firefighter/ApplicatorListener_firefighter2.hpp"
 
 namespace lrc {
 
-void registerFirefighter(Registry& /*r*/) {}
+void registerFirefighter(Registry& r) {
+    r.add<ApplicatorListener_firefighter2>();
+}
 
 }  // namespace lrc
