@@ -3,6 +3,7 @@
 #include "common/animator.hpp"
 #include "common/audio.hpp"
 #include "common/particles.hpp"
+#include "common/physics.hpp"
 #include "common/ui.hpp"
 
 namespace lrc {
@@ -20,6 +21,8 @@ void registerEngineComponents() {
     r.add<EventTrigger>();
     r.add<Canvas>();
     r.add<AudioSource>();
+    r.add<BoxCollider>();
+    r.add<Rigidbody2D>();
     r.add<Animator>();
     r.add<ParticleSystem>();
 }
