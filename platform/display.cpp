@@ -1,0 +1,323 @@
+#include "platform/display.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+
+#include "common/input.hpp"
+#include "common/log.hpp"
+#include "platform/painter.hpp"
+
+namespace lrc {
+
+namespace {
+constexpr int kLogicalW = 1920, kLogicalH = 1080;
+Display* gCurrent = nullptr;
+
+std::string sdlError(const char* what) { return std::string("display: ") + what + ": " + SDL_GetError(); }
+}  // namespace
+
+struct Display::Impl {
+    DisplayOptions opts;
+    bool ok = false;
+    Uint32 subsystems = 0;
+    bool ttf = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;   // headless frame
+    SDL_Texture* shot = nullptr;      // windowed screenshots render here
+    std::unique_ptr<Painter> painter;
+
+    bool focused = true, minimized = false;
+    std::atomic<bool> appBackground{false};  // set by the event watch, which may run on another thread
+    bool backgrounded = false, listenerBefore = false;
+    int reqW = 0, reqH = 0, reqFull = -1;
+
+    static int SDLCALL watch(void* self, SDL_Event* ev);
+    void windowed();
+    void headless();
+    SDL_Point fitted(int w, int h) const;
+    void updateRasterScale();
+    void setBackgrounded(bool bg);
+};
+
+int SDLCALL Display::Impl::watch(void* self, SDL_Event* ev) {
+    auto* d = static_cast<Impl*>(self);
+    switch (ev->type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: d->appBackground = true; break;
+        case SDL_APP_DIDENTERFOREGROUND: d->appBackground = false; break;
+        default: break;
+    }
+    return 1;
+}
+
+void Display::Impl::headless() {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, kLogicalW, kLogicalH, 32, SDL_PIXELFORMAT_RGB888);
+    if (!surface) return logError(sdlError("cannot make the offscreen surface"));
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) return logError(sdlError("cannot make the software renderer"));
+    painter = std::make_unique<Painter>(renderer, true);
+    ok = true;
+}
+
+SDL_Point Display::Impl::fitted(int w, int h) const {
+    // A window never larger than the desktop's usable area, at the requested aspect.
+    SDL_Rect usable{0, 0, w, h};
+    int idx = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    if (SDL_GetDisplayUsableBounds(idx < 0 ? 0 : idx, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        float k = std::min({1.0f, usable.w * 0.95f / w, usable.h * 0.9f / h});
+        w = std::max(1, static_cast<int>(w * k));
+        h = std::max(1, static_cast<int>(h * k));
+    }
+    return {w, h};
+}
+
+void Display::Impl::windowed() {
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");   // mouse stays mouse
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");   // touches arrive as mouse events: one pointer path
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return logError(sdlError("no video device"));
+    subsystems |= SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+    int w = opts.windowW, h = opts.windowH;
+    if (w <= 0 || h <= 0) {
+        SDL_Point p = fitted(kLogicalW, kLogicalH);
+        w = p.x;
+        h = p.y;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow("Little Rescue Crew", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window) return logError(sdlError("cannot open a window"));
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    bool software = false;
+    if (!renderer) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        software = true;
+    }
+    if (!renderer) return logError(sdlError("no renderer"));
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) software = software || (info.flags & SDL_RENDERER_SOFTWARE);
+    SDL_RenderSetLogicalSize(renderer, kLogicalW, kLogicalH);
+    painter = std::make_unique<Painter>(renderer, software);
+    // Keep a frame smooth when many new pictures appear at once: the rest come in the next frames.
+    painter->rasterBudgetMs = 8;
+    updateRasterScale();
+    SDL_AddEventWatch(&Impl::watch, this);
+    ok = true;
+}
+
+void Display::Impl::updateRasterScale() {
+    if (!painter || !window || painter->sprites.maxTextureSize <= 0) return;
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return;
+    float k = std::min(static_cast<float>(ow) / kLogicalW, static_cast<float>(oh) / kLogicalH);
+    // Pictures stay sharp up to twice the logical size; smaller windows rasterize smaller.
+    float scale = std::clamp(k, 0.25f, 2.0f);
+    if (scale != painter->rasterScale) {
+        painter->rasterScale = scale;
+        painter->dropTextures();
+    }
+}
+
+void Display::Impl::setBackgrounded(bool bg) {
+    if (bg == backgrounded) return;
+    backgrounded = bg;
+    if (bg) {
+        listenerBefore = listenerPaused();
+        setListenerPaused(true);
+    } else {
+        setListenerPaused(listenerBefore);
+    }
+}
+
+Display::Display(DisplayOptions o) : impl_(std::make_unique<Impl>()) {
+    impl_->opts = o;
+    gCurrent = this;
+    if (TTF_Init() == 0) impl_->ttf = true;
+    else logError(std::string("display: fonts unavailable: ") + TTF_GetError());
+    IMG_Init(IMG_INIT_PNG);
+    if (o.headless) impl_->headless();
+    else impl_->windowed();
+}
+
+Display::~Display() {
+    impl_->painter.reset();
+    if (impl_->shot) SDL_DestroyTexture(impl_->shot);
+    if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+    if (impl_->surface) SDL_FreeSurface(impl_->surface);
+    if (impl_->window) {
+        SDL_DelEventWatch(&Impl::watch, impl_.get());
+        SDL_DestroyWindow(impl_->window);
+    }
+    if (impl_->ttf) TTF_Quit();
+    if (impl_->subsystems) SDL_QuitSubSystem(impl_->subsystems);
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+Display* Display::current() { return gCurrent; }
+bool Display::ok() const { return impl_->ok; }
+bool Display::headless() const { return impl_->opts.headless; }
+bool Display::backgrounded() const { return impl_->backgrounded; }
+
+void Display::render(Engine& e) {
+    if (!impl_->ok) return;
+    impl_->painter->paint(e);
+    if (impl_->window) SDL_RenderPresent(impl_->renderer);
+    else SDL_RenderFlush(impl_->renderer);
+}
+
+bool Display::savePng(Engine& e, const std::string& file) {
+    if (!impl_->ok) {
+        logError("display: no screenshot (no display): " + file);
+        return false;
+    }
+    std::error_code ec;
+    auto dir = std::filesystem::path(file).parent_path();
+    if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+    Impl& d = *impl_;
+    SDL_Surface* out = nullptr;
+    bool owned = false;
+    if (!d.window) {
+        d.painter->paint(e);
+        SDL_RenderFlush(d.renderer);
+        out = d.surface;
+    } else {
+        // Windowed: draw the frame once more into a 1920x1080 target and read it back.
+        if (!d.shot && SDL_RenderTargetSupported(d.renderer))
+            d.shot = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kLogicalW,
+                                       kLogicalH);
+        int w = kLogicalW, h = kLogicalH;
+        if (d.shot && SDL_SetRenderTarget(d.renderer, d.shot) == 0) {
+            d.painter->paint(e);
+        } else {
+            d.painter->paint(e);
+            SDL_GetRendererOutputSize(d.renderer, &w, &h);
+        }
+        out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        owned = out != nullptr;
+        if (out && SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) != 0) {
+            SDL_FreeSurface(out);
+            out = nullptr;
+            owned = false;
+        }
+        SDL_SetRenderTarget(d.renderer, nullptr);
+    }
+    bool saved = out && IMG_SavePNG(out, file.c_str()) == 0;
+    if (!saved) logError(std::string("display: cannot write screenshot ") + file + ": " + SDL_GetError());
+    if (owned) SDL_FreeSurface(out);
+    return saved;
+}
+
+namespace {
+
+std::string keyName(SDL_Keycode k) {
+    if (k == SDLK_AC_BACK) return "escape";  // the phone's back button
+    std::string n = SDL_GetKeyName(k);
+    for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return n;
+}
+
+}  // namespace
+
+bool Display::pollEvents(Engine& e) {
+    Impl& d = *impl_;
+    if (!d.window) return true;
+    PointerInput& ptr = e.system<PointerInput>();
+    bool running = true;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING: running = false; break;
+            // Touches come as mouse events too (which == SDL_TOUCH_MOUSEID): finger events are left alone.
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.button == SDL_BUTTON_LEFT)
+                    ptr.pointerDown({static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.button == SDL_BUTTON_LEFT)
+                    ptr.pointerUp({static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                ptr.pointerMove({static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)});
+                break;
+            case SDL_KEYDOWN:
+                if (!ev.key.repeat) e.system<Keyboard>().press(keyName(ev.key.keysym.sym));
+                break;
+            case SDL_WINDOWEVENT:
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST: d.focused = false; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: d.focused = true; break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN: d.minimized = true; break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN: d.minimized = false; break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: d.updateRasterScale(); break;
+                    default: break;
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND: d.appBackground = true; break;
+            case SDL_APP_DIDENTERFOREGROUND: d.appBackground = false; break;
+            case SDL_RENDER_DEVICE_RESET:
+            case SDL_RENDER_TARGETS_RESET:
+                dropTextures();
+                break;
+            default: break;
+        }
+    }
+    d.setBackgrounded(!d.focused || d.minimized || d.appBackground);
+    return running;
+}
+
+void Display::applyResolution(int w, int h, bool fullscreen) {
+    Impl& d = *impl_;
+    if (!d.window || w <= 0 || h <= 0) return;
+    bool full = d.opts.fullscreen || (fullscreen && !d.opts.windowed);
+    // Each menu start asks again; a window the player resized keeps its size.
+    if (w == d.reqW && h == d.reqH && int(full) == d.reqFull) return;
+    d.reqW = w;
+    d.reqH = h;
+    d.reqFull = full;
+    SDL_SetWindowFullscreen(d.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!full) {
+        SDL_Point p = d.fitted(w, h);
+        SDL_SetWindowSize(d.window, p.x, p.y);
+    }
+    d.updateRasterScale();
+}
+
+void Display::dropTextures() {
+    if (impl_->painter) impl_->painter->dropTextures();
+    if (impl_->shot) {
+        SDL_DestroyTexture(impl_->shot);
+        impl_->shot = nullptr;
+    }
+}
+
+void Display::setTextureBudget(std::size_t bytes) {
+    if (impl_->painter) impl_->painter->textureBudget = bytes;
+}
+
+DisplayStats Display::stats() const {
+    DisplayStats s;
+    if (!impl_->painter) return s;
+    const Painter& p = *impl_->painter;
+    s.rasterized = p.sprites.rasterized();
+    s.textsRendered = p.texts.rendered();
+    s.textureBytes = p.sprites.store().bytes() + p.texts.store().bytes();
+    s.cachedPictures = p.sprites.store().count();
+    s.cachedTexts = p.texts.store().count();
+    return s;
+}
+
+}  // namespace lrc

@@ -1,0 +1,249 @@
+#include "platform/mixer_audio.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+#include "common/engine.hpp"
+#include "common/log.hpp"
+#include "platform/display.hpp"
+
+namespace lrc {
+
+namespace {
+constexpr int kBlock = 1 + MixerAudio::kOneShotVoices;
+
+int mixVolume(float v) { return static_cast<int>(clamp01(v) * MIX_MAX_VOLUME + 0.5f); }
+
+bool openDevice(const char* driver) {
+    if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+}  // namespace
+
+MixerAudio::MixerAudio(const char* driver, bool simulated) : simulated_(simulated) {
+    open_ = openDevice(driver);
+    if (!open_ && !driver) {
+        logError(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
+        open_ = openDevice("dummy");
+    }
+    if (!open_) {
+        logError(std::string("audio: cannot open the mixer: ") + Mix_GetError());
+        simulated_ = true;  // clip lengths still answer isPlaying
+    } else {
+        Uint16 format = 0;
+        int chans = 0;
+        Mix_QuerySpec(&freq_, &format, &chans);
+        bytesPerFrame_ = SDL_AUDIO_BITSIZE(format) / 8 * chans;
+        Mix_AllocateChannels(0);
+    }
+    // The audio clock starts at 0 now, frozen if the listener is already paused.
+    listenerPaused_ = lrc::listenerPaused();
+    pauseStarted_ = pausedTotal_ = now();
+}
+
+MixerAudio::~MixerAudio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [path, c] : clips_)
+        if (c) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// --- clocks ------------------------------------------------------------------------
+
+double MixerAudio::now() const {
+    if (Engine* e = Engine::current()) return e->unscaledTime();
+    return SDL_GetTicks64() / 1000.0;
+}
+
+// Seconds of unpaused listening: clips advance on it.
+double MixerAudio::audioClock() const { return listenerPaused_ ? frozenAt_ : now() - pausedTotal_; }
+
+// --- clips ---------------------------------------------------------------------------
+
+Mix_Chunk* MixerAudio::chunk(const Clip& clip) {
+    auto it = clips_.find(clip.path);
+    if (it != clips_.end()) return it->second;
+    Mix_Chunk* c = nullptr;
+    if (open_) {
+        // Clips are named without extension; the build renders them to WAV.
+        const std::string& p = clip.path;
+        bool hasExt = p.size() > 4 && (p.ends_with(".wav") || p.ends_with(".ogg"));
+        auto file = resolveAsset(hasExt ? p : p + ".wav");
+        if (file.empty()) logErrorOnce("clip " + p, "sound " + p + " not found");
+        else if (!(c = Mix_LoadWAV(file.c_str())))
+            logErrorOnce("clip " + p, "sound " + p + " unreadable: " + Mix_GetError());
+    }
+    clips_[clip.path] = c;
+    return c;
+}
+
+float MixerAudio::lengthOf(Mix_Chunk* c) const {
+    if (!c || freq_ <= 0 || bytesPerFrame_ <= 0) return 0;
+    return static_cast<float>(c->alen) / static_cast<float>(bytesPerFrame_) / static_cast<float>(freq_);
+}
+
+float MixerAudio::clipLength(const Clip& clip) { return clip ? lengthOf(chunk(clip)) : 0; }
+
+// --- sources -------------------------------------------------------------------------
+
+MixerAudio::Source& MixerAudio::source(int id) {
+    auto it = sources_.find(id);
+    if (it != sources_.end()) return it->second;
+    Source s;
+    if (open_) {
+        if (!freeBlocks_.empty()) {
+            s.first = freeBlocks_.back();
+            freeBlocks_.pop_back();
+        } else {
+            s.first = channels_;
+            channels_ += kBlock;
+            Mix_AllocateChannels(channels_);
+            Mix_ReserveChannels(channels_);  // nothing is ever picked automatically
+        }
+        Mix_GroupChannel(s.first, -1);
+        Mix_GroupChannels(s.first + 1, s.first + kBlock - 1, id);
+    }
+    return sources_.emplace(id, s).first->second;
+}
+
+int MixerAudio::mainChannel(int id) const {
+    auto it = sources_.find(id);
+    return it == sources_.end() ? -1 : it->second.first;
+}
+
+void MixerAudio::play(int id, const Clip& clip, bool loop, float volume) {
+    Source& s = source(id);
+    Mix_Chunk* c = chunk(clip);
+    s.mainOn = c != nullptr || !open_;
+    s.mainPaused = false;
+    s.loop = loop;
+    s.mainEnds = audioClock() + lengthOf(c);
+    if (!open_ || s.first < 0) return;
+    Mix_HaltChannel(s.first);
+    if (!c) return;
+    // Started under a paused listener, it waits silently for the listener.
+    Mix_Volume(s.first, listenerPaused_ ? 0 : mixVolume(volume));
+    Mix_PlayChannel(s.first, c, loop ? -1 : 0);
+    if (listenerPaused_) {
+        Mix_Pause(s.first);
+        Mix_Volume(s.first, mixVolume(volume));
+    }
+}
+
+void MixerAudio::playOneShot(int id, const Clip& clip, float volume) {
+    // A one-shot under a paused listener (muted, or in the background) is dropped, not saved for later.
+    if (listenerPaused_) return;
+    Source& s = source(id);
+    Mix_Chunk* c = chunk(clip);
+    if (!c && open_) return;
+    double t = audioClock();
+    std::erase_if(s.shotEnds, [t](double e) { return e <= t; });
+    if (static_cast<int>(s.shotEnds.size()) >= kOneShotVoices) s.shotEnds.erase(s.shotEnds.begin());
+    s.shotEnds.push_back(t + lengthOf(c));
+    if (!open_ || s.first < 0) return;
+    int ch = Mix_GroupAvailable(id);
+    if (ch < 0) {
+        ch = Mix_GroupOldest(id);
+        if (ch >= 0) Mix_HaltChannel(ch);
+    }
+    if (ch < 0) return;
+    Mix_Volume(ch, mixVolume(volume));
+    Mix_PlayChannel(ch, c, 0);
+}
+
+void MixerAudio::pause(int id) {
+    auto it = sources_.find(id);
+    if (it == sources_.end() || !it->second.mainOn || it->second.mainPaused) return;
+    Source& s = it->second;
+    s.mainPaused = true;
+    s.mainLeft = s.mainEnds - audioClock();
+    if (open_) Mix_Pause(s.first);
+}
+
+void MixerAudio::resume(int id) {
+    auto it = sources_.find(id);
+    if (it == sources_.end() || !it->second.mainPaused) return;
+    Source& s = it->second;
+    s.mainPaused = false;
+    s.mainEnds = audioClock() + s.mainLeft;
+    if (open_ && !listenerPaused_) Mix_Resume(s.first);
+}
+
+void MixerAudio::stop(int id) {
+    auto it = sources_.find(id);
+    if (it == sources_.end()) return;
+    Source& s = it->second;
+    s.mainOn = s.mainPaused = false;
+    s.shotEnds.clear();
+    if (open_) {
+        Mix_HaltChannel(s.first);
+        Mix_HaltGroup(id);
+    }
+}
+
+void MixerAudio::release(int id) {
+    auto it = sources_.find(id);
+    if (it == sources_.end()) return;
+    stop(id);
+    if (open_) {
+        Mix_GroupChannels(it->second.first, it->second.first + kBlock - 1, -1);
+        freeBlocks_.push_back(it->second.first);
+    }
+    sources_.erase(it);
+}
+
+void MixerAudio::setListenerPaused(bool paused) {
+    if (paused == listenerPaused_) return;
+    if (paused) {
+        frozenAt_ = audioClock();
+        pauseStarted_ = now();
+        listenerPaused_ = true;
+        if (open_) Mix_Pause(-1);
+        return;
+    }
+    pausedTotal_ += now() - pauseStarted_;
+    listenerPaused_ = false;
+    if (!open_) return;
+    // Channel by channel, so a source paused on its own stays paused.
+    for (auto& [id, s] : sources_) {
+        if (!s.mainPaused) Mix_Resume(s.first);
+        for (int ch = s.first + 1; ch < s.first + kBlock; ++ch) Mix_Resume(ch);
+    }
+}
+
+bool MixerAudio::isPlaying(int id) const {
+    auto it = sources_.find(id);
+    if (it == sources_.end()) return false;
+    const Source& s = it->second;
+    if (simulated_) {
+        double t = audioClock();
+        if (s.mainOn && !s.mainPaused && (s.loop || s.mainEnds > t)) return true;
+        return std::any_of(s.shotEnds.begin(), s.shotEnds.end(), [t](double e) { return e > t; });
+    }
+    if (s.first < 0) return false;
+    if (!s.mainPaused && Mix_Playing(s.first)) return true;
+    for (int ch = s.first + 1; ch < s.first + kBlock; ++ch)
+        if (Mix_Playing(ch)) return true;
+    return false;
+}
+
+int MixerAudio::soundingChannels() const {
+    if (!open_) return 0;
+    int n = 0;
+    for (int ch = 0; ch < channels_; ++ch)
+        if (Mix_Playing(ch) && !Mix_Paused(ch)) ++n;
+    return n;
+}
+
+std::unique_ptr<AudioBackend> makeMixerAudio(bool headless, bool mute) {
+    return std::make_unique<MixerAudio>(headless || mute ? "dummy" : nullptr, headless);
+}
+
+}  // namespace lrc

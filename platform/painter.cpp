@@ -1,0 +1,402 @@
+#include "platform/painter.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "common/log.hpp"
+#include "common/particles.hpp"
+#include "common/ui.hpp"
+#include "platform/svg.hpp"
+
+namespace lrc {
+
+namespace {
+
+constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
+// A button that cannot be pressed shows greyed and half transparent.
+constexpr Color kDimmed{0.78f, 0.78f, 0.78f, 0.5f};
+
+bool isGraphic(const GameObject& o) {
+    auto* im = o.get<Image>();
+    auto* tx = o.get<Text>();
+    return (im && im->enabled()) || (tx && tx->enabled());
+}
+
+bool hasParticles(const GameObject& o) {
+    for (auto* ps : o.getAll<ParticleSystem>())
+        if (ps->enabled() && !ps->particles().empty()) return true;
+    return false;
+}
+
+float len(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+SDL_Color sdlColor(Color c) {
+    auto b = [](float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255)); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+void tint(SDL_Texture* t, SDL_Color c) {
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+}
+
+// Where an object's layout rectangle lands on the screen.
+struct Placement {
+    Affine m;              // local -> world
+    Vec2 centre;           // screen pixels
+    Vec2 ex, ey;           // screen vectors from the centre to the right and top edges
+    float hx = 0, hy = 0;  // half size in local units
+    float angle = 0;       // degrees clockwise on screen
+    bool flip = false;     // mirrored (negative scale on one axis)
+
+    float width() const { return 2 * len(ex); }
+    float height() const { return 2 * len(ey); }
+};
+
+}  // namespace
+
+std::vector<GameObject*> paintOrder(const Engine& e) {
+    // Same root order and walk as drawOrder(), so the raycast's topmost is the one drawn on top.
+    std::vector<std::pair<int, GameObject*>> roots;
+    for (auto& r : e.roots()) {
+        if (!r->activeInHierarchy()) continue;
+        auto* cv = r->get<Canvas>();
+        roots.push_back({cv ? cv->sortingOrder : 0, r.get()});
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::vector<GameObject*> out;
+    std::function<void(GameObject&)> visit = [&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (isGraphic(o) || hasParticles(o)) out.push_back(&o);
+        for (auto& ch : o.children()) visit(*ch);
+    };
+    for (auto& [order, r] : roots) visit(*r);
+    return out;
+}
+
+int sizeBucket(float px) {
+    if (!(px > 1)) return 1;
+    int step = px < 32 ? 2 : (px < 96 ? 4 : 8);
+    return std::max(step, static_cast<int>(std::lround(px / step)) * step);
+}
+
+struct PaintFrame {
+    const Camera* cam;
+    float ppu;
+    float screenW, screenH;
+
+    Vec2 toScreen(const Affine& m, Vec2 local) const { return cam->worldToScreen(m.apply(local)); }
+    Vec2 screenVector(const Affine& m, Vec2 local) const {
+        Vec2 w = m.applyVector(local);
+        return {w.x * ppu, -w.y * ppu};
+    }
+    Placement place(const GameObject& o, float hx, float hy) const {
+        Placement p;
+        p.m = o.localToWorld();
+        p.hx = hx;
+        p.hy = hy;
+        p.centre = toScreen(p.m, {0, 0});
+        p.ex = screenVector(p.m, {hx, 0});
+        p.ey = screenVector(p.m, {0, hy});
+        p.flip = p.m.a * p.m.d - p.m.b * p.m.c < 0;
+        // A mirrored copy is drawn flipped horizontally, so its x axis points the other way.
+        p.angle = p.flip ? std::atan2(-p.ex.y, -p.ex.x) * kRadToDeg : std::atan2(p.ex.y, p.ex.x) * kRadToDeg;
+        if (std::fabs(p.angle) < 0.01f) p.angle = 0;
+        return p;
+    }
+    bool offScreen(const Placement& p) const {
+        float r = std::fabs(p.ex.x) + std::fabs(p.ey.x), s = std::fabs(p.ex.y) + std::fabs(p.ey.y);
+        return p.centre.x + r < 0 || p.centre.x - r > screenW || p.centre.y + s < 0 || p.centre.y - s > screenH;
+    }
+};
+
+namespace {
+
+// Triangle fan around pts[0], in the object's local units; texture coordinates from the full rectangle.
+void drawFan(SDL_Renderer* r, SDL_Texture* tex, const PaintFrame& f, const Placement& p,
+             const std::vector<Vec2>& pts, SDL_Color col, bool fan) {
+    std::vector<SDL_Vertex> v;
+    v.reserve(pts.size());
+    for (Vec2 q : pts) {
+        Vec2 s = f.toScreen(p.m, q);
+        SDL_Vertex vx;
+        vx.position = {s.x, s.y};
+        vx.color = col;
+        vx.tex_coord = {(q.x + p.hx) / (2 * p.hx), 1 - (q.y + p.hy) / (2 * p.hy)};
+        v.push_back(vx);
+    }
+    std::vector<int> idx;
+    if (fan) {
+        for (std::size_t i = 1; i + 1 < pts.size(); ++i) idx.insert(idx.end(), {0, int(i), int(i + 1)});
+    } else {  // a quad, corners in order
+        idx = {0, 1, 2, 0, 2, 3};
+    }
+    if (tex) tint(tex, {255, 255, 255, 255});
+    SDL_RenderGeometry(r, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+// The part of the rectangle a fill shows, as a quad (corners in order) or a fan from the centre.
+std::vector<Vec2> fillShape(int method, int origin, float amount, float hx, float hy, bool* fan) {
+    *fan = false;
+    if (method == kFillHorizontal) {
+        float x0 = origin == 1 ? hx - 2 * hx * amount : -hx, x1 = origin == 1 ? hx : -hx + 2 * hx * amount;
+        return {{x0, -hy}, {x1, -hy}, {x1, hy}, {x0, hy}};
+    }
+    if (method == kFillVertical) {
+        float y0 = origin == 1 ? hy - 2 * hy * amount : -hy, y1 = origin == 1 ? hy : -hy + 2 * hy * amount;
+        return {{-hx, y0}, {hx, y0}, {hx, y1}, {-hx, y1}};
+    }
+    // Radial: clockwise from the top (origin 0) or the bottom (origin 1). The border between
+    // corners is straight, so the start, the corners passed and the end are all the points needed.
+    *fan = true;
+    float start = origin == 1 ? -90.0f : 90.0f, sweep = 360.0f * amount;
+    auto border = [&](float deg) {
+        float a = deg / kRadToDeg, dx = std::cos(a), dy = std::sin(a);
+        float t = 1.0f / std::max(std::fabs(dx) / hx, std::fabs(dy) / hy);
+        return Vec2{dx * t, dy * t};
+    };
+    std::vector<Vec2> pts{{0, 0}, border(start)};
+    float corners[4];
+    for (int i = 0; i < 4; ++i) {
+        float c = std::atan2(i < 2 ? hy : -hy, (i == 0 || i == 3) ? hx : -hx) * kRadToDeg;
+        corners[i] = std::fmod(start - c + 720.0f, 360.0f);  // clockwise distance from the start
+    }
+    std::sort(corners, corners + 4);
+    for (float d : corners)
+        if (d > 0 && d < sweep) pts.push_back(border(start - d));
+    pts.push_back(border(start - sweep));
+    return pts;
+}
+
+}  // namespace
+
+Painter::Painter(SDL_Renderer* r, bool software)
+    : sprites(r), texts(r), renderer_(r), software_(software) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) == 0 && info.max_texture_width > 0)
+        sprites.maxTextureSize = std::min(info.max_texture_width, info.max_texture_height);
+}
+
+Painter::~Painter() { dropTextures(); }
+
+void Painter::dropTextures() {
+    sprites.clear();
+    texts.clear();
+    for (CachedTexture* c : {&placeholder_, &dot_}) {
+        if (c->tex) SDL_DestroyTexture(c->tex);
+        *c = {};
+    }
+}
+
+SDL_Texture* Painter::placeholder() {
+    if (placeholder_.tex) return placeholder_.tex;
+    // Magenta and grey squares: nothing in the game's palette looks like it.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            bool odd = ((x / 8) + (y / 8)) % 2;
+            Uint32 px = odd ? SDL_MapRGBA(s->format, 128, 128, 128, 255) : SDL_MapRGBA(s->format, 255, 0, 255, 255);
+            static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = px;
+        }
+    placeholder_.tex = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (placeholder_.tex) SDL_SetTextureScaleMode(placeholder_.tex, SDL_ScaleModeNearest);
+    placeholder_.w = placeholder_.h = 16;
+    return placeholder_.tex;
+}
+
+SDL_Texture* Painter::softDot() {
+    if (dot_.tex) return dot_.tex;
+    const int n = 64;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            float a = clamp01(1 - std::sqrt(dx * dx + dy * dy));
+            a = a * a * (3 - 2 * a);
+            static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+                SDL_MapRGBA(s->format, 255, 255, 255, static_cast<Uint8>(a * 255));
+        }
+    dot_.tex = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (dot_.tex) SDL_SetTextureBlendMode(dot_.tex, SDL_BLENDMODE_BLEND);
+    dot_.w = dot_.h = n;
+    return dot_.tex;
+}
+
+const CachedTexture* Painter::picture(const std::string& path, float w, float h, const GameObject& o,
+                                      bool* missing) {
+    std::string problem;
+    const CachedTexture* c =
+        sprites.get(path, sizeBucket(w * rasterScale), sizeBucket(h * rasterScale), &problem);
+    *missing = c == nullptr;
+    if (c) return c;
+    logErrorOnce("picture " + path, "picture " + path + " (" + problem + "), shown by " + o.path());
+    placeholder();
+    return placeholder_.tex ? &placeholder_ : nullptr;
+}
+
+void Painter::paint(Engine& e) {
+    ++frame_;
+    sprites.beginFrame(frame_, rasterBudgetMs);
+    texts.beginFrame(frame_);
+    PaintFrame f{&e.camera, e.camera.pixelsPerUnit(), static_cast<float>(e.camera.screenW),
+            static_cast<float>(e.camera.screenH)};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    for (GameObject* o : paintOrder(e)) {
+        if (auto* im = o->get<Image>(); im && im->enabled()) drawImage(f, *o, *im);
+        if (auto* tx = o->get<Text>(); tx && tx->enabled()) drawText(f, *o, *tx);
+        for (auto* ps : o->getAll<ParticleSystem>())
+            if (ps->enabled()) drawParticles(f, *o, *ps);
+    }
+    // Trimmed after drawing, so nothing this frame uses is evicted.
+    sprites.trim(textureBudget / 4 * 3);
+    texts.trim(textureBudget / 4);
+}
+
+void Painter::drawImage(const PaintFrame& f, GameObject& o, const Image& im) {
+    Color c = im.color;
+    if (auto* b = o.get<Button>(); b && b->enabled() && !b->interactable)
+        c = {c.r * kDimmed.r, c.g * kDimmed.g, c.b * kDimmed.b, c.a * kDimmed.a};
+    SDL_Color col = sdlColor(c);
+    if (col.a == 0) return;
+    float amount = clamp01(im.fillAmount);
+    bool filled = im.fillMethod != kFillNone;
+    if (filled && amount <= 0) return;
+
+    float hx = o.size.x * 0.5f, hy = o.size.y * 0.5f;
+    if (im.preserveAspect && im.sprite && hx > 0 && hy > 0) {
+        Vec2 n = svgSource(im.sprite.path).size;
+        if (n.x > 0 && n.y > 0) {
+            float a = n.x / n.y;
+            if (a > hx / hy) hy = hx / a;
+            else hx = hy * a;
+        }
+    }
+    if (!(std::fabs(hx) > 0) || !(std::fabs(hy) > 0)) return;
+    Placement p = f.place(o, hx, hy);
+    float w = p.width(), h = p.height();
+    if (w < 0.5f || h < 0.5f || f.offScreen(p)) return;
+
+    SDL_Texture* tex = nullptr;
+    int texW = 0, texH = 0;
+    bool exact = false;
+    if (im.sprite) {
+        bool missing = false;
+        const CachedTexture* ct = picture(im.sprite.path, w, h, o, &missing);
+        if (ct) {
+            tex = ct->tex;
+            texW = ct->w;
+            texH = ct->h;
+            exact = !missing && texW == sizeBucket(w * rasterScale) && texH == sizeBucket(h * rasterScale);
+        }
+        if (missing) col = {255, 255, 255, 255};
+        if (!tex) return;
+    }
+
+    if (filled && amount < 1) {
+        bool fan = false;
+        std::vector<Vec2> pts = fillShape(im.fillMethod, im.fillOrigin, amount, hx, hy, &fan);
+        drawFan(renderer_, tex, f, p, pts, col, fan);
+        return;
+    }
+    if (!tex) {
+        if (p.angle == 0 && !p.flip) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+            SDL_FRect r{p.centre.x - w / 2, p.centre.y - h / 2, w, h};
+            SDL_RenderFillRectF(renderer_, &r);
+        } else {
+            drawFan(renderer_, nullptr, f, p, {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}}, col, false);
+        }
+        return;
+    }
+    // The software renderer scales slowly: a texture rasterized for this size is copied 1:1.
+    float dw = w, dh = h;
+    if (software_ && exact) {
+        dw = static_cast<float>(texW) / rasterScale;
+        dh = static_cast<float>(texH) / rasterScale;
+    }
+    SDL_FRect dst{p.centre.x - dw / 2, p.centre.y - dh / 2, dw, dh};
+    if (software_) {
+        dst.x = std::round(dst.x);
+        dst.y = std::round(dst.y);
+    }
+    tint(tex, col);
+    if (p.angle == 0 && !p.flip) SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+    else SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, p.angle, nullptr, p.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void Painter::drawText(const PaintFrame& f, GameObject& o, const Text& t) {
+    if (t.text.empty()) return;
+    SDL_Color col = sdlColor(t.color);
+    if (col.a == 0) return;
+    Placement p = f.place(o, o.size.x * 0.5f, o.size.y * 0.5f);
+    Vec2 ux = f.screenVector(p.m, {1, 0}), uy = f.screenVector(p.m, {0, 1});
+    float sx = len(ux), sy = len(uy);
+    int px = static_cast<int>(std::lround(t.fontSize * sy * rasterScale));
+    if (px < 2 || f.offScreen(p)) return;
+    px = std::min(px, 512);
+    int wrap = static_cast<int>(std::lround(std::fabs(o.size.x) * sx * rasterScale));
+    const CachedTexture* ct = texts.get(t.text, t.bold, px, wrap, t.align);
+    if (!ct) return;
+    float dw = ct->w / rasterScale, dh = ct->h / rasterScale;
+    float half = p.width() / 2;
+    float along = t.align == 0 ? -half + dw / 2 : (t.align == 2 ? half - dw / 2 : 0);
+    // Texts turn with their object but are never mirrored.
+    float angle = std::atan2(ux.y, ux.x) * kRadToDeg;
+    Vec2 dir = sx > 0 ? Vec2{ux.x / sx, ux.y / sx} : Vec2{1, 0};
+    Vec2 c = p.centre + dir * along;
+    SDL_FRect dst{c.x - dw / 2, c.y - dh / 2, dw, dh};
+    if (software_) {
+        dst.x = std::round(dst.x);
+        dst.y = std::round(dst.y);
+    }
+    tint(ct->tex, col);
+    if (std::fabs(angle) < 0.01f) SDL_RenderCopyF(renderer_, ct->tex, nullptr, &dst);
+    else SDL_RenderCopyExF(renderer_, ct->tex, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+}
+
+void Painter::drawParticles(const PaintFrame& f, GameObject& o, const ParticleSystem& ps) {
+    const auto& parts = ps.particles();
+    if (parts.empty()) return;
+    float biggest = 0;
+    for (auto& q : parts) biggest = std::max(biggest, q.size * f.ppu);
+    if (biggest < 0.5f) return;
+    SDL_Texture* tex = nullptr;
+    float aspect = 1;  // height / width
+    bool missing = false;
+    if (ps.sprite) {
+        Vec2 n = svgSource(ps.sprite.path).size;
+        if (n.x > 0 && n.y > 0) aspect = n.y / n.x;
+        // One texture for the whole system, at the largest size shown (powers of two).
+        int b = 8;
+        while (b < biggest && b < 512) b *= 2;
+        const CachedTexture* ct = picture(ps.sprite.path, static_cast<float>(b), b * aspect, o, &missing);
+        tex = ct ? ct->tex : nullptr;
+    } else {
+        tex = softDot();
+    }
+    if (!tex) return;
+    for (auto& q : parts) {
+        float w = q.size * f.ppu, h = w * aspect;
+        if (w < 0.5f) continue;
+        SDL_Color col = missing ? SDL_Color{255, 255, 255, 255} : sdlColor(q.color);
+        if (col.a == 0) continue;
+        Vec2 c = f.cam->worldToScreen(q.position);
+        if (c.x + w < 0 || c.x - w > f.screenW || c.y + h < 0 || c.y - h > f.screenH) continue;
+        SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+        tint(tex, col);
+        float angle = -q.rotation;
+        if (std::fabs(angle) < 0.01f) SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+        else SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+    }
+}
+
+}  // namespace lrc

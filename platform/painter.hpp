@@ -1,0 +1,62 @@
+// Draws the engine's scene with an SDL renderer: images (pictures or flat
+// rectangles, tint, fill, rotation), texts and particles, in the order the
+// pointer's raycast sees them.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "common/engine.hpp"
+#include "platform/texture_cache.hpp"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace lrc {
+
+class Image;
+class Text;
+class ParticleSystem;
+struct PaintFrame;
+
+/// Objects to paint, bottom first: the graphics of drawOrder() plus objects with live particles.
+std::vector<GameObject*> paintOrder(const Engine& e);
+
+/// Pixel size a picture is rasterized at for a shown size: near sizes share one texture.
+int sizeBucket(float px);
+
+class Painter {
+public:
+    /// `software`: scaled copies are slow, so pictures are drawn at their rasterized size.
+    Painter(SDL_Renderer* r, bool software);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    /// Clears and draws every object of the scene (no present).
+    void paint(Engine& e);
+    void dropTextures();
+
+    float rasterScale = 1;            ///< output pixels per logical pixel (sharp pictures on large windows)
+    double rasterBudgetMs = 0;        ///< rasterizing time allowed per frame; 0 = no limit
+    std::size_t textureBudget = std::size_t(256) << 20;  ///< bytes of cached textures kept
+
+    SpriteCache sprites;
+    TextCache texts;
+
+private:
+    void drawImage(const PaintFrame& f, GameObject& o, const Image& im);
+    void drawText(const PaintFrame& f, GameObject& o, const Text& t);
+    void drawParticles(const PaintFrame& f, GameObject& o, const ParticleSystem& ps);
+    /// The picture's texture at a shown size, or the placeholder (logged once) when it cannot be drawn.
+    const CachedTexture* picture(const std::string& path, float w, float h, const GameObject& o, bool* missing);
+    SDL_Texture* placeholder();
+    SDL_Texture* softDot();
+
+    SDL_Renderer* renderer_;
+    bool software_;
+    long long frame_ = 0;
+    CachedTexture placeholder_, dot_;
+};
+
+}  // namespace lrc

@@ -1,0 +1,185 @@
+#include "platform/texture_cache.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "common/log.hpp"
+#include "platform/svg.hpp"
+
+namespace lrc {
+
+// --- TextureStore --------------------------------------------------------------
+
+CachedTexture* TextureStore::find(const std::string& key, long long frame) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    it->second.lastUsed = frame;
+    return &it->second;
+}
+
+CachedTexture& TextureStore::put(const std::string& key, SDL_Texture* tex, long long frame) {
+    auto old = entries_.find(key);
+    if (old != entries_.end()) {
+        bytes_ -= old->second.bytes;
+        if (old->second.tex) SDL_DestroyTexture(old->second.tex);
+        entries_.erase(old);
+    }
+    CachedTexture c;
+    c.tex = tex;
+    if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &c.w, &c.h);
+    c.bytes = static_cast<std::size_t>(c.w) * static_cast<std::size_t>(c.h) * 4;
+    c.lastUsed = frame;
+    bytes_ += c.bytes;
+    return entries_.emplace(key, c).first->second;
+}
+
+void TextureStore::trim(std::size_t cap, long long frame) {
+    if (bytes_ <= cap) return;
+    std::vector<std::map<std::string, CachedTexture>::iterator> old;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->second.lastUsed < frame) old.push_back(it);
+    std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (auto it : old) {
+        if (bytes_ <= cap) break;
+        bytes_ -= it->second.bytes;
+        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+        entries_.erase(it);
+    }
+}
+
+CachedTexture* TextureStore::nearest(const std::string& prefix, int w, int h, long long frame) {
+    CachedTexture* best = nullptr;
+    long bestDiff = LONG_MAX;
+    for (auto it = entries_.lower_bound(prefix);
+         it != entries_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
+        long diff = std::labs(static_cast<long>(it->second.w) - w) + std::labs(static_cast<long>(it->second.h) - h);
+        if (diff < bestDiff) {
+            bestDiff = diff;
+            best = &it->second;
+        }
+    }
+    if (best) best->lastUsed = frame;
+    return best;
+}
+
+void TextureStore::clear() {
+    for (auto& [k, c] : entries_)
+        if (c.tex) SDL_DestroyTexture(c.tex);
+    entries_.clear();
+    bytes_ = 0;
+}
+
+// --- SpriteCache ---------------------------------------------------------------
+
+namespace {
+
+std::string sizeKey(const std::string& path, int w, int h) {
+    return path + '|' + std::to_string(w) + 'x' + std::to_string(h);
+}
+
+// Straight-alpha ARGB is the software renderer's fast blending path.
+SDL_Texture* toTexture(SDL_Renderer* r, SDL_Surface* s) {
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, conv ? conv : s);
+    if (conv) SDL_FreeSurface(conv);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+}  // namespace
+
+const CachedTexture* SpriteCache::get(const std::string& path, int w, int h, std::string* problem) {
+    const SvgSource& src = svgSource(path);
+    if (!src.ok()) {
+        if (problem) *problem = src.problem;
+        return nullptr;
+    }
+    w = std::clamp(w, 1, maxTextureSize);
+    h = std::clamp(h, 1, maxTextureSize);
+    std::string key = sizeKey(path, w, h);
+    if (CachedTexture* c = store_.find(key, frame_)) return c;
+    auto bad = failed_.find(key);
+    if (bad != failed_.end()) {
+        if (problem) *problem = bad->second;
+        return nullptr;
+    }
+    if (budgetMs_ > 0 && spentMs_ >= budgetMs_) {
+        if (CachedTexture* n = store_.nearest(path + '|', w, h, frame_)) return n;
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    std::string text = svgResized(src.text, w, h);
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(SDL_RWFromConstMem(text.data(), static_cast<int>(text.size())), w, h);
+    SDL_Texture* tex = s ? toTexture(renderer_, s) : nullptr;
+    if (s) SDL_FreeSurface(s);
+    spentMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (!tex) {
+        std::string why = std::string("could not be rasterized: ") + SDL_GetError();
+        failed_[key] = why;
+        if (problem) *problem = why;
+        return nullptr;
+    }
+    ++rasterized_;
+    return &store_.put(key, tex, frame_);
+}
+
+// --- TextCache -----------------------------------------------------------------
+
+namespace {
+
+const char* const kBoldFonts[] = {
+    "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+const char* const kRegularFonts[] = {
+    "/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf",
+    "/usr/share/fonts/truetype/quicksand/Quicksand-Regular.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+}  // namespace
+
+TextCache::~TextCache() {
+    store_.clear();
+    for (auto& [k, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+}
+
+TTF_Font* TextCache::font(bool bold, int px) {
+    auto key = std::make_pair(bold, px);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = nullptr;
+    for (const char* file : bold ? kBoldFonts : kRegularFonts)
+        if ((f = TTF_OpenFont(file, px))) break;
+    if (!f) logErrorOnce("font", std::string("display: no font could be opened: ") + TTF_GetError());
+    fonts_[key] = f;
+    return f;
+}
+
+const CachedTexture* TextCache::get(const std::string& text, bool bold, int px, int wrap, int align) {
+    std::string key = std::to_string(bold) + '|' + std::to_string(px) + '|' + std::to_string(wrap) + '|' +
+                      std::to_string(align) + '|' + text;
+    if (CachedTexture* c = store_.find(key, frame_)) return c->tex ? c : nullptr;
+    TTF_Font* f = font(bold, px);
+    if (!f) return nullptr;
+    TTF_SetFontWrappedAlign(f, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
+                               : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                    static_cast<Uint32>(std::max(wrap, 0)));
+    SDL_Texture* tex = s ? toTexture(renderer_, s) : nullptr;
+    if (s) SDL_FreeSurface(s);
+    ++rendered_;
+    CachedTexture& c = store_.put(key, tex, frame_);  // a null entry remembers text that renders to nothing
+    return c.tex ? &c : nullptr;
+}
+
+}  // namespace lrc

@@ -1,0 +1,101 @@
+// Textures made once and kept while they are used: pictures rasterized at the
+// size they are shown, and rendered texts. Least recently used go first when
+// the byte budget is exceeded; what the current frame uses is never evicted.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace lrc {
+
+struct CachedTexture {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;          ///< pixels
+    std::size_t bytes = 0;
+    long long lastUsed = 0;    ///< frame number
+};
+
+class TextureStore {
+public:
+    TextureStore() = default;
+    TextureStore(const TextureStore&) = delete;
+    TextureStore& operator=(const TextureStore&) = delete;
+    ~TextureStore() { clear(); }
+
+    /// The entry under `key` (marked used in `frame`), or null.
+    CachedTexture* find(const std::string& key, long long frame);
+    /// Among keys starting with `prefix`, the entry closest to w x h pixels (marked used), or null.
+    CachedTexture* nearest(const std::string& prefix, int w, int h, long long frame);
+    /// Takes ownership of `tex`.
+    CachedTexture& put(const std::string& key, SDL_Texture* tex, long long frame);
+    /// Evicts least recently used entries not used in `frame` until at most `cap` bytes are held.
+    void trim(std::size_t cap, long long frame);
+    void clear();
+    std::size_t bytes() const { return bytes_; }
+    int count() const { return static_cast<int>(entries_.size()); }
+    const std::map<std::string, CachedTexture>& entries() const { return entries_; }
+
+private:
+    std::map<std::string, CachedTexture> entries_;
+    std::size_t bytes_ = 0;
+};
+
+/// SVG pictures by asset path and pixel size.
+class SpriteCache {
+public:
+    explicit SpriteCache(SDL_Renderer* r) : renderer_(r) {}
+
+    /// Starts a frame; `budgetMs` > 0 limits rasterizing time in it (0 = no limit).
+    void beginFrame(long long frame, double budgetMs) { frame_ = frame; budgetMs_ = budgetMs; spentMs_ = 0; }
+    /// The picture at w x h pixels, rasterized on first use. Over the frame's budget,
+    /// a nearby size already held is given instead. Null when the picture cannot be
+    /// drawn; `problem` then says why.
+    const CachedTexture* get(const std::string& path, int w, int h, std::string* problem = nullptr);
+    void trim(std::size_t cap) { store_.trim(cap, frame_); }
+    void clear() { store_.clear(); failed_.clear(); }
+    const TextureStore& store() const { return store_; }
+    int rasterized() const { return rasterized_; }
+    int maxTextureSize = 4096;
+
+private:
+    SDL_Renderer* renderer_;
+    TextureStore store_;
+    std::map<std::string, std::string> failed_;  // key -> reason
+    long long frame_ = 0;
+    double budgetMs_ = 0, spentMs_ = 0;
+    int rasterized_ = 0;
+};
+
+/// Texts rendered white (tinted when drawn), by font, pixel size, wrap width and alignment.
+class TextCache {
+public:
+    explicit TextCache(SDL_Renderer* r) : renderer_(r) {}
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    void beginFrame(long long frame) { frame_ = frame; }
+    /// Null when no font could be opened or the text renders to nothing.
+    const CachedTexture* get(const std::string& text, bool bold, int px, int wrap, int align);
+    void trim(std::size_t cap) { store_.trim(cap, frame_); }
+    void clear() { store_.clear(); }
+    const TextureStore& store() const { return store_; }
+    int rendered() const { return rendered_; }
+
+private:
+    TTF_Font* font(bool bold, int px);
+    SDL_Renderer* renderer_;
+    TextureStore store_;
+    std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+    long long frame_ = 0;
+    int rendered_ = 0;
+};
+
+}  // namespace lrc
