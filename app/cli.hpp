@@ -1,0 +1,34 @@
+// The executable's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lrc::app {
+
+struct Options {
+    bool headless = false;       ///< no window, no audio device, simulated clock
+    bool fullscreen = true;      ///< --windowed clears it
+    bool mute = false;
+    bool validate = false;
+    std::string script;          ///< automation script to run, then exit
+    std::string prefsDir;        ///< empty = the user's data folder
+    std::string scene;           ///< empty = first scene of the scene list
+    std::string dumpState;       ///< state dump written at exit
+    float dt = 1.0f / 60;        ///< seconds per frame of the simulated clock
+    std::optional<unsigned long long> seed;
+};
+
+struct CommandLine {
+    Options options;
+    /// -1: go on and run; else exit at once with this status (after printing `out` / `err`).
+    int exitCode = -1;
+    std::string out, err;
+};
+
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+std::string helpText();
+extern const char* const kVersion;
+
+}  // namespace lrc::app

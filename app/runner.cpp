@@ -1,0 +1,191 @@
+#include "app/runner.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <system_error>
+
+#include "common/input.hpp"
+
+namespace lrc::app {
+
+namespace fs = std::filesystem;
+
+fs::path outputPath(const std::string& name) {
+    fs::path p(name);
+    if (p.is_relative()) {
+        const char* out = std::getenv("LRC_OUT");
+        if (out && *out) p = fs::path(out) / p;
+    }
+    std::error_code ec;
+    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+    return p;
+}
+
+ScriptRunner::ScriptRunner(Engine& e, ScriptHost& host, std::string label, Script script)
+    : e_(e), host_(host), label_(std::move(label)), script_(std::move(script)) {
+    window_.soundFrom = window_.loadedFrom = soundCursor_ = eventLog().entries().size();
+}
+
+bool ScriptRunner::run(std::ostream& out, std::ostream& err) {
+    for (const Command& c : script_.commands) {
+        Failure f;
+        ++executed_;
+        if (!step(c, out, f)) {
+            err << label_ << ":" << c.line << ": " << f.expected << " (got " << f.actual << ")\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+long long ScriptRunner::framesFor(double seconds) const {
+    if (seconds <= 0) return 0;
+    // Whole frames; the small slack keeps 0.5 s at 1/60 s from rounding up to 31.
+    return static_cast<long long>(std::ceil(seconds / host_.frameTime() - 1e-3));
+}
+
+bool ScriptRunner::runFrames(long long n) {
+    for (long long i = 0; i < n && !closed_; ++i)
+        if (!host_.frame()) closed_ = true;
+    return !closed_;
+}
+
+bool ScriptRunner::locate(const std::string& target, const char* why, Vec2& at, Failure& f) const {
+    GameObject* o = findTarget(e_, target);
+    if (!o) {
+        f.expected = std::string("expected an active object '") + target + "' to " + why;
+        f.actual = findTarget(e_, target, true) ? "only hidden ones" : "none";
+        return false;
+    }
+    at = screenCentre(e_, *o);
+    return true;
+}
+
+Vec2 ScriptRunner::placeOnScreen(const Place& p) const {
+    if (p.target.empty()) return e_.camera.worldToScreen(p.world);
+    GameObject* o = findTarget(e_, p.target);
+    return o ? screenCentre(e_, *o) : pointer().position();
+}
+
+// One pointer step per frame, ending exactly on `to`.
+bool ScriptRunner::pointerTo(Vec2 to, double seconds) {
+    Vec2 from = pointer().position();
+    long long n = std::max(1LL, framesFor(seconds));
+    for (long long i = 1; i <= n; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(n);
+        pointer().pointerMove({lerp(from.x, to.x, t), lerp(from.y, to.y, t)});
+        if (!runFrames(1)) return false;
+    }
+    return true;
+}
+
+CheckResult ScriptRunner::check(const Check& c) {
+    if (c.kind == Check::Kind::Sound && !inSoundGroup_) window_.soundFrom = soundCursor_;
+    return evaluate(e_, c, window_);
+}
+
+bool ScriptRunner::step(const Command& c, std::ostream& out, Failure& f) {
+    using K = Command::Kind;
+    bool soundCheck = (c.kind == K::Expect || c.kind == K::Until) && c.check.kind == Check::Kind::Sound;
+    // Sound checks in a row read the same window, so one click can be checked for several sounds.
+    struct GroupGuard {
+        ScriptRunner& r;
+        bool sound;
+        ~GroupGuard() {
+            if (sound) r.soundCursor_ = eventLog().entries().size();
+            r.inSoundGroup_ = sound;
+        }
+    } guard{*this, soundCheck};
+
+    auto closedFailure = [&] {
+        f.expected = "expected the game to keep running";
+        f.actual = "window closed";
+        return false;
+    };
+    Vec2 at;
+    switch (c.kind) {
+        case K::Wait:
+            return runFrames(framesFor(c.seconds)) || closedFailure();
+        case K::Frames:
+            return runFrames(c.frames) || closedFailure();
+        case K::Click:
+            if (!locate(c.from.target, "click", at, f)) return false;
+            pointer().pointerDown(at);
+            pointer().pointerUp(at);
+            return true;
+        case K::Press:
+            if (!locate(c.from.target, "press", at, f)) return false;
+            pointer().pointerDown(at);
+            return true;
+        case K::Release:
+            pointer().pointerUp(pointer().position());
+            return true;
+        case K::Move:
+            if (!pointer().isDown()) {
+                f.expected = "expected a held pointer to move (press first)";
+                f.actual = "pointer up";
+                return false;
+            }
+            if (!c.to.target.empty() && !locate(c.to.target, "move to", at, f)) return false;
+            return pointerTo(placeOnScreen(c.to), c.seconds) || closedFailure();
+        case K::Drag: {
+            if (!locate(c.from.target, "drag", at, f)) return false;
+            Vec2 dest;
+            if (!c.to.target.empty() && !locate(c.to.target, "drag to", dest, f)) return false;
+            dest = placeOnScreen(c.to);
+            pointer().pointerDown(at);
+            if (!pointerTo(dest, c.seconds)) return closedFailure();
+            pointer().pointerUp(dest);
+            return true;
+        }
+        case K::Hold:
+            if (!locate(c.from.target, "hold", at, f)) return false;
+            pointer().pointerDown(at);
+            if (!runFrames(framesFor(c.seconds))) return closedFailure();
+            pointer().pointerUp(pointer().position());
+            return true;
+        case K::Until: {
+            double waited = 0;
+            for (;;) {
+                CheckResult r = check(c.check);
+                if (r.ok) return true;
+                if (waited + 1e-9 >= c.seconds) {
+                    char buf[32];
+                    std::snprintf(buf, sizeof buf, "%g", c.seconds);
+                    f.expected = "expected " + c.check.text + " within " + buf + " s";
+                    f.actual = r.actual;
+                    return false;
+                }
+                if (!runFrames(1)) return closedFailure();
+                waited += host_.frameTime();
+            }
+        }
+        case K::Expect: {
+            CheckResult r = check(c.check);
+            if (r.ok) return true;
+            f.expected = "expected " + c.check.text;
+            f.actual = r.actual;
+            return false;
+        }
+        case K::Screenshot:
+        case K::Dump: {
+            fs::path p = outputPath(c.text);
+            bool shot = c.kind == K::Screenshot;
+            if (shot ? host_.screenshot(p) : host_.dump(p)) return true;
+            f.expected = std::string(shot ? "expected a screenshot" : "expected a state dump") + " written to " + p.string();
+            f.actual = "write failed";
+            return false;
+        }
+        case K::Key:
+            keyboard().press(c.text);
+            return true;
+        case K::Log:
+            out << c.text << "\n";
+            out.flush();
+            return true;
+    }
+    return true;
+}
+
+}  // namespace lrc::app

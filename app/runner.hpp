@@ -1,0 +1,66 @@
+// Plays an automation script through the real input path: pointer steps go to the
+// engine's PointerInput, time passes only in whole frames of the simulated clock.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+#include "app/checks.hpp"
+#include "app/script.hpp"
+
+namespace lrc::app {
+
+/// What the runner needs from the main loop.
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+    /// One frame of `frameTime()` seconds; false when the game cannot go on (window closed).
+    virtual bool frame() = 0;
+    virtual float frameTime() const = 0;
+    /// Writes the current frame as PNG; false (after saying why on stderr) when it cannot.
+    virtual bool screenshot(const std::filesystem::path& file) = 0;
+    virtual bool dump(const std::filesystem::path& file) = 0;
+};
+
+/// Where a screenshot or dump named in a script goes: relative to $LRC_OUT when set,
+/// else to the current folder. Creates the folders on the way.
+std::filesystem::path outputPath(const std::string& name);
+
+class ScriptRunner {
+public:
+    /// `label` names the script in messages ("tests/e2e/demo.lrc"). The script begins now:
+    /// `loaded` and the first `sound` check read the log from here on.
+    ScriptRunner(Engine& e, ScriptHost& host, std::string label, Script script);
+
+    /// Runs to the end, or up to the first failure (reported on `err` as "<label>:<line>: ...");
+    /// `log` lines go to `out`. True when every check held.
+    bool run(std::ostream& out, std::ostream& err);
+
+    /// Commands run so far.
+    std::size_t executed() const { return executed_; }
+
+private:
+    struct Failure {
+        std::string expected, actual;
+    };
+    bool step(const Command& c, std::ostream& out, Failure& f);
+    long long framesFor(double seconds) const;
+    bool runFrames(long long n);
+    bool pointerTo(Vec2 to, double seconds);
+    bool locate(const std::string& target, const char* why, Vec2& at, Failure& f) const;
+    Vec2 placeOnScreen(const Place& p) const;
+    CheckResult check(const Check& c);
+
+    Engine& e_;
+    ScriptHost& host_;
+    std::string label_;
+    Script script_;
+    LogWindow window_;
+    std::size_t soundCursor_ = 0;
+    bool inSoundGroup_ = false;
+    bool closed_ = false;
+    std::size_t executed_ = 0;
+};
+
+}  // namespace lrc::app

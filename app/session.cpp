@@ -1,0 +1,204 @@
+#include "app/session.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <iostream>
+#include <sstream>
+#include <system_error>
+#include <thread>
+
+#include "app/demo.hpp"
+#include "app/dump.hpp"
+#include "app/pending.hpp"
+#include "app/runner.hpp"
+#include "common/assets.hpp"
+#include "common/platform.hpp"
+#include "common/prefs.hpp"
+#include "game_register.hpp"
+
+namespace lrc::app {
+
+namespace fs = std::filesystem;
+using pending::Display;
+using pending::DisplayOptions;
+
+namespace {
+
+constexpr double kHeadlessCap = 600;  // seconds of game time a script-less headless run may take
+
+void error(const std::string& msg) { std::fprintf(stderr, "little-rescue-crew: %s\n", msg.c_str()); }
+
+fs::path contentDir() {
+    const char* env = std::getenv("LRC_CONTENT");
+    return env && *env ? fs::path(env) : fs::path(LRC_CONTENT_DIR);
+}
+
+bool readFile(const fs::path& p, std::string& out) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return !in.bad();
+}
+
+// Frames for the script runner: the simulated clock, shown in the window when there is one.
+class LoopHost : public ScriptHost {
+public:
+    LoopHost(Engine& e, Display& d, const Options& o) : e_(e), d_(d), o_(o) {}
+    bool frame() override {
+        // A quit the game asks for is logged; the script still decides when the run ends.
+        if (!d_.pollEvents(e_) && !e_.platform().quitRequested) return false;
+        e_.frame(o_.dt);
+        if (!o_.headless) d_.render(e_);
+        return true;
+    }
+    float frameTime() const override { return o_.dt; }
+    bool screenshot(const fs::path& file) override {
+        if (d_.savePng(e_, file.string())) return true;
+        error("cannot write screenshot " + file.string());
+        return false;
+    }
+    bool dump(const fs::path& file) override {
+        std::string why;
+        if (writeState(e_, file, why)) return true;
+        error(why);
+        return false;
+    }
+
+private:
+    Engine& e_;
+    Display& d_;
+    const Options& o_;
+};
+
+void runHeadless(Engine& e, Display& d, const Options& o) {
+    double t = 0;
+    while (d.pollEvents(e) && !e.platform().quitRequested) {
+        if (t >= kHeadlessCap) {
+            logDebug("headless run stopped after " + std::to_string(static_cast<int>(kHeadlessCap)) +
+                     " s of game time");
+            return;
+        }
+        e.frame(o.dt);
+        t += o.dt;
+    }
+}
+
+void runWindowed(Engine& e, Display& d) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (d.pollEvents(e) && !e.platform().quitRequested) {
+        auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (d.backgrounded()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        // A stall (breakpoint, slow disk) must not jump the game forward.
+        e.frame(std::min(dt, 0.1f));
+        d.render(e);
+    }
+}
+
+bool setUpPrefs(Engine& e, const Options& o) {
+    Prefs::setLogger([](const std::string& line) { logError(line); });
+    fs::path dir = o.prefsDir.empty() ? Prefs::defaultDir() : fs::path(o.prefsDir);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir)) {
+        error("cannot use preference folder " + dir.string());
+        return false;
+    }
+    e.setPrefs(std::make_unique<Prefs>(dir / Prefs::fileName));
+    return true;
+}
+
+int validate(const fs::path& content) {
+    auto problems = pending::tempValidateScenes(content);
+    for (auto& p : problems) std::fprintf(stdout, "%s\n", p.c_str());
+    if (!problems.empty()) {
+        std::fprintf(stdout, "validate: %zu problem%s\n", problems.size(), problems.size() == 1 ? "" : "s");
+        return 1;
+    }
+    std::fprintf(stdout, "validate: every scene of the scene list loads without problems\n");
+    return 0;
+}
+
+}  // namespace
+
+int runSession(const Options& o) {
+    fs::path content = contentDir();
+    setAssetRoots({content, fs::path(LRC_GEN_DIR)});
+
+    Script script;
+    if (!o.script.empty()) {
+        std::string text;
+        if (!readFile(o.script, text)) {
+            error("cannot read script " + o.script);
+            return 2;
+        }
+        script = parseScript(text);
+        for (auto& p : script.errors) std::fprintf(stderr, "%s:%d: %s\n", o.script.c_str(), p.line, p.message.c_str());
+        if (!script.errors.empty()) return 2;
+    }
+
+    registerGameComponents();
+    registerDemoComponents();
+    if (o.validate) return validate(content);
+
+    std::srand(static_cast<unsigned>(
+        o.seed ? *o.seed : static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count())));
+
+    Engine e;
+    if (!setUpPrefs(e, o)) return 2;
+    auto platform = pending::tempPlatform();
+    platform->config = pending::tempLoadAppConfig(content);
+    e.setPlatform(std::move(platform));
+    e.setAudio(pending::tempMixerAudio(o.headless, o.mute));
+
+    Display display(DisplayOptions{o.headless, o.fullscreen, o.mute});
+    if (!display.ok()) {
+        error(o.headless ? "cannot create the offscreen renderer" : "cannot open the game window");
+        return 1;
+    }
+
+    pending::tempInstallSceneLoader(e, content);
+    std::string start = o.scene.empty() ? (e.sceneList.empty() ? std::string() : e.sceneList.front()) : o.scene;
+    if (start.empty()) {
+        error("no scene to start: the scene list is empty");
+        return 2;
+    }
+    // The script begins before the first load, so `loaded` sees the start scene too.
+    LoopHost host(e, display, o);
+    std::optional<ScriptRunner> runner;
+    if (!o.script.empty()) runner.emplace(e, host, o.script, std::move(script));
+    eventLog().add("load", start);
+    if (!e.loadSceneNow(start)) {
+        error("cannot start in scene '" + start + "'");
+        return 2;
+    }
+
+    int status = 0;
+    if (runner) status = runner->run(std::cout, std::cerr) ? 0 : 1;
+    else if (o.headless) runHeadless(e, display, o);
+    else runWindowed(e, display);
+
+    if (!o.dumpState.empty()) {
+        fs::path p(o.dumpState);
+        std::error_code ec;
+        if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+        std::string why;
+        if (!writeState(e, p, why)) {
+            error(why);
+            return 2;
+        }
+    }
+    return status;
+}
+
+}  // namespace lrc::app
