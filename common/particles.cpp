@@ -56,13 +56,18 @@ void ParticleSystem::onDisable() {
     clear();
 }
 
+Affine ParticleSystem::space(float& worldScale) const {
+    Affine toWorld = gameObject().localToWorld();
+    Vec2 ws = toWorld.scale();
+    worldScale = localSpace ? (ws.x + ws.y) * 0.5f : 1;
+    return toWorld;
+}
+
 void ParticleSystem::emit(int n) {
     n = std::min(n, cap() - static_cast<int>(particles_.size()));
     if (n <= 0) return;
-    GameObject& o = gameObject();
-    Affine toWorld = o.localToWorld();
-    Vec2 ws = toWorld.scale();
-    float worldScale = localSpace ? (ws.x + ws.y) * 0.5f : 1;
+    float worldScale = 1;
+    Affine toWorld = space(worldScale);
     Vec2 origin = localSpace ? Vec2{} : Vec2{toWorld.tx, toWorld.ty};
     for (int i = 0; i < n; ++i) {
         Particle p;
@@ -93,10 +98,8 @@ void ParticleSystem::update() {
     if (!emitting_ && particles_.empty()) return;
     float dt = deltaTime();
     if (!(dt > 0)) return;
-    GameObject& o = gameObject();
-    Affine toWorld = o.localToWorld();
-    Vec2 ws = toWorld.scale();
-    float worldScale = localSpace ? (ws.x + ws.y) * 0.5f : 1;
+    float worldScale = 1;
+    Affine toWorld = space(worldScale);
 
     // Age and move the live ones, dropping the dead in place (draw order stays stable).
     std::size_t w = 0;

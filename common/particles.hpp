@@ -102,6 +102,8 @@ public:
 
 private:
     float random01();
+    /// The object's local-to-world map, and how much local sizes grow in the world.
+    Affine space(float& worldScale) const;
     void refresh(Particle& p, const Affine& toWorld, float worldScale) const;
     int cap() const;
 
