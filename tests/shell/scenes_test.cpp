@@ -1,0 +1,72 @@
+// The shell's scene files build without problems and start up as they should.
+#include "common/input.hpp"
+#include "common/scene_loader.hpp"
+#include "shell/MySelection2.hpp"
+#include "tests/shell/shell_fixture.hpp"
+
+namespace lrc {
+
+void registerShell(Registry& r);
+
+namespace {
+
+struct SceneFileTest : ShellTest {
+    void SetUp() override {
+        registerEngineComponents();
+        registerShell(registry());
+        installSceneLoader(e, LRC_CONTENT_DIR);
+        eventLog().clear();
+    }
+    std::vector<std::string> errors() const { return logged("error"); }
+    /// Clicks the centre of an object through the real input path.
+    void click(const std::string& path) {
+        GameObject* o = e.findPath(path);
+        ASSERT_NE(o, nullptr) << path;
+        Vec2 s = e.camera.worldToScreen(o->position().xy());
+        pointer().pointerDown(s);
+        pointer().pointerUp(s);
+        e.frame(1.0f / 60);
+    }
+};
+
+TEST_F(SceneFileTest, EveryShellSceneLoadsCleanlyAndStartsWithoutErrors) {
+    for (const char* scene : {"Splash", "MainView", "GameModes", "SelectionScene", "Selection", "MySelection"}) {
+        eventLog().clear();
+        ASSERT_TRUE(e.loadSceneNow(scene)) << scene;
+        runFor(0.5f);
+        EXPECT_EQ(errors(), std::vector<std::string>{}) << scene;
+    }
+}
+
+TEST_F(SceneFileTest, MenuAcceptsThePrivacyNoticeAndLeadsToTheModes) {
+    ASSERT_TRUE(e.loadSceneNow("MainView"));
+    e.frame(1.0f / 60);
+    EXPECT_NE(e.findPath("Canvas/PrivacyPanel"), nullptr);
+    EXPECT_EQ(e.findPath("Canvas/fire"), nullptr);
+    click("Canvas/PrivacyPanel/AcceptButton");
+    EXPECT_EQ(e.prefs().getInt("PrivacyAccepted"), 1);
+    click("Canvas/fire/Menu1/PlayButton");
+    runFor(0.2f);
+    EXPECT_EQ(e.activeScene(), "GameModes");
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+}
+
+TEST_F(SceneFileTest, PausePrefabFreezesTheMissionAndItsButtonsLeaveAtNormalSpeed) {
+    ASSERT_TRUE(e.loadSceneNow("GameModes"));
+    GameObject* pause = instantiatePrefab(e, "pause");
+    ASSERT_NE(pause, nullptr);
+    e.frame(1.0f / 60);
+    click("Pause/PauseButton");
+    EXPECT_EQ(e.timeScale, 0);
+    click("Pause/PausePanel/ResumeButton");
+    EXPECT_EQ(e.timeScale, 1);
+    EXPECT_EQ(e.findPath("Pause/PausePanel"), nullptr);
+    click("Pause/PauseButton");
+    click("Pause/PausePanel/HomeButton");
+    EXPECT_EQ(e.timeScale, 1);
+    EXPECT_EQ(logged("load"), std::vector<std::string>{"GameModes"});
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace lrc
