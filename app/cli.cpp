@@ -18,13 +18,15 @@ Options:
   --prefs-dir DIR        keep the preference store in DIR instead of the user's data folder
   --scene NAME           start in scene NAME instead of the first scene of the scene list;
                          any scene file content/scenes/NAME.json works, listed or not
-                         (the demo: --scene Demo)
+                         (the demo: --scene Demo), or a path to a scene file (.json)
   --dt SECONDS           frame time of the simulated clock (default 1/60)
   --seed N               seed of the game's random numbers (default: from the clock)
   --dump-state FILE      write the state (scene, run state, prefs, audio, log, objects)
                          as JSON to FILE when the game exits
   --validate             load every scene of the scene list, report each problem, exit 1 on any
   --windowed | --fullscreen
+                         stay in a window / full screen whatever the game asks
+                         (default: a window until the game asks for full screen)
   --mute
   --version | --help
 
@@ -40,6 +42,7 @@ Script commands (one a line; '#' starts a comment; times in seconds of frame tim
   move TARGET [over S] | move to X,Y [over S]
   drag TARGET to TARGET2 [over S] | drag TARGET to X,Y [over S] | hold TARGET S
   until CHECK [timeout S] | expect CHECK | screenshot FILE | dump FILE | key NAME | log TEXT
+  load SCENE   (now, listed or not, as --scene does; tests/e2e/demo.lrc starts with 'load Demo')
 Checks:
   scene NAME | active TARGET | inactive TARGET | missing TARGET
   TARGET.Component.field[.x|.y|.z|.r|.g|.b|.a] OP VALUE   (Component may be 'transform')
@@ -107,8 +110,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
         if (inlineValue) return fail(a + " takes no value");
         if (a == "--headless") o.headless = true;
-        else if (a == "--windowed") o.fullscreen = false;
-        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--windowed" || a == "--fullscreen") {
+            o.windowed = a == "--windowed";  // the last one given wins
+            o.fullscreen = !o.windowed;
+        }
         else if (a == "--mute") o.mute = true;
         else if (a == "--validate") o.validate = true;
         else if (a == "--help" || a == "-h") {

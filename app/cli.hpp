@@ -9,7 +9,8 @@ namespace lrc::app {
 
 struct Options {
     bool headless = false;       ///< no window, no audio device, simulated clock
-    bool fullscreen = true;      ///< --windowed clears it
+    bool fullscreen = false;     ///< full screen whatever the game asks
+    bool windowed = false;       ///< a window even when the game asks for full screen
     bool mute = false;
     bool validate = false;
     std::string script;          ///< automation script to run, then exit

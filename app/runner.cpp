@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/input.hpp"
+#include "common/scene_loader.hpp"
 
 namespace lrc::app {
 
@@ -20,6 +21,13 @@ fs::path outputPath(const std::string& name) {
     std::error_code ec;
     if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
     return p;
+}
+
+bool loadSceneNamed(Engine& e, const std::string& scene) {
+    std::error_code ec;
+    bool isFile = scene.size() > 5 && scene.ends_with(".json") && fs::is_regular_file(scene, ec);
+    eventLog().add("load", isFile ? fs::path(scene).stem().string() : scene);
+    return isFile ? loadSceneFile(e, scene) : e.loadSceneNow(scene);
 }
 
 ScriptRunner::ScriptRunner(Engine& e, ScriptHost& host, std::string label, Script script)
@@ -180,6 +188,11 @@ bool ScriptRunner::step(const Command& c, std::ostream& out, Failure& f) {
         case K::Key:
             keyboard().press(c.text);
             return true;
+        case K::Load:
+            if (loadSceneNamed(e_, c.text)) return true;
+            f.expected = "expected scene " + c.text + " to load";
+            f.actual = "it could not be built; see the error above";
+            return false;
         case K::Log:
             out << c.text << "\n";
             out.flush();

@@ -27,6 +27,10 @@ public:
 /// else to the current folder. Creates the folders on the way.
 std::filesystem::path outputPath(const std::string& name);
 
+/// Loads a scene now, logged as a load request: a scene name (listed or not) or a path
+/// to a scene file ending in .json. False (logged) when it cannot be built.
+bool loadSceneNamed(Engine& e, const std::string& scene);
+
 class ScriptRunner {
 public:
     /// `label` names the script in messages ("tests/e2e/demo.lrc"). The script begins now:

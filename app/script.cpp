@@ -336,6 +336,15 @@ bool parseLine(const std::string& line, Command& cmd, std::string& error) {
         cmd.kind = K::Key;
         return needText("key");
     }
+    if (head == "load") {
+        cmd.kind = K::Load;
+        if (rest.empty()) {
+            error = "load needs a scene name";
+            return false;
+        }
+        cmd.text = rest;
+        return true;
+    }
     if (head == "log") {
         cmd.kind = K::Log;
         cmd.text = rest;

@@ -33,14 +33,14 @@ struct Place {
 };
 
 struct Command {
-    enum class Kind { Wait, Frames, Click, Press, Release, Move, Drag, Hold, Until, Expect, Screenshot, Dump, Key, Log };
+    enum class Kind { Wait, Frames, Click, Press, Release, Move, Drag, Hold, Until, Expect, Screenshot, Dump, Key, Log, Load };
     Kind kind = Kind::Wait;
     int line = 0;                   ///< 1-based line in the script file
     Place from, to;                 ///< click/press/hold/drag use `from`; move/drag go `to`
     double seconds = 0;             ///< wait, hold, over (move/drag), timeout (until)
     long long frames = 0;
     Check check;
-    std::string text;               ///< file name, key name or log text
+    std::string text;               ///< file name, key name, log text or scene name
 };
 
 struct ParseError {

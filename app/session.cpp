@@ -12,18 +12,18 @@
 
 #include "app/demo.hpp"
 #include "app/dump.hpp"
-#include "app/pending.hpp"
 #include "app/runner.hpp"
 #include "common/assets.hpp"
 #include "common/platform.hpp"
 #include "common/prefs.hpp"
+#include "common/scene_loader.hpp"
+#include "common/validate.hpp"
 #include "game_register.hpp"
+#include "platform/display.hpp"
 
 namespace lrc::app {
 
 namespace fs = std::filesystem;
-using pending::Display;
-using pending::DisplayOptions;
 
 namespace {
 
@@ -118,8 +118,30 @@ bool setUpPrefs(Engine& e, const Options& o) {
     return true;
 }
 
+AppConfig appConfig(const fs::path& content) {
+    AppConfig c = loadAppConfig(content);
+    // An empty address in the file means the privacy page shipped with the game.
+    if (c.privacyUrl.empty()) {
+        std::error_code ec;
+        c.privacyUrl = fileUrl((fs::absolute(content, ec) / "privacy.html").lexically_normal());
+    }
+    return c;
+}
+
+// The first scene: --scene NAME (listed or not), a scene file path, or the list's first.
+bool startScene(Engine& e, const Options& o) {
+    std::string start = o.scene.empty() ? (e.sceneList.empty() ? std::string() : e.sceneList.front()) : o.scene;
+    if (start.empty()) {
+        error("no scene to start: the scene list is empty");
+        return false;
+    }
+    if (loadSceneNamed(e, start)) return true;
+    error("cannot start in scene '" + start + "'");
+    return false;
+}
+
 int validate(const fs::path& content) {
-    auto problems = pending::tempValidateScenes(content);
+    auto problems = validateScenes(content);
     for (auto& p : problems) std::fprintf(stdout, "%s\n", p.c_str());
     if (!problems.empty()) {
         std::fprintf(stdout, "validate: %zu problem%s\n", problems.size(), problems.size() == 1 ? "" : "s");
@@ -154,34 +176,26 @@ int runSession(const Options& o) {
     std::srand(static_cast<unsigned>(
         o.seed ? *o.seed : static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count())));
 
-    Engine e;
-    if (!setUpPrefs(e, o)) return 2;
-    auto platform = pending::tempPlatform();
-    platform->config = pending::tempLoadAppConfig(content);
-    e.setPlatform(std::move(platform));
-    e.setAudio(pending::tempMixerAudio(o.headless, o.mute));
-
-    Display display(DisplayOptions{o.headless, o.fullscreen, o.mute});
+    // The display outlives the engine: scene objects still draw on it while they go.
+    Display display(DisplayOptions{o.headless, o.fullscreen, o.mute, o.windowed});
     if (!display.ok()) {
         error(o.headless ? "cannot create the offscreen renderer" : "cannot open the game window");
         return 1;
     }
+    Engine e;
+    if (!setUpPrefs(e, o)) return 2;
+    auto platform = std::make_unique<SdlPlatform>(display);
+    platform->config = appConfig(content);
+    e.setPlatform(std::move(platform));
+    e.setAudio(makeMixerAudio(o.headless, o.mute));
 
-    pending::tempInstallSceneLoader(e, content);
-    std::string start = o.scene.empty() ? (e.sceneList.empty() ? std::string() : e.sceneList.front()) : o.scene;
-    if (start.empty()) {
-        error("no scene to start: the scene list is empty");
-        return 2;
-    }
+    installSceneLoader(e, content);
     // The script begins before the first load, so `loaded` sees the start scene too.
     LoopHost host(e, display, o);
     std::optional<ScriptRunner> runner;
     if (!o.script.empty()) runner.emplace(e, host, o.script, std::move(script));
-    eventLog().add("load", start);
-    if (!e.loadSceneNow(start)) {
-        error("cannot start in scene '" + start + "'");
-        return 2;
-    }
+    // A script may load its own scene, so only a run without one stops here.
+    if (!startScene(e, o) && !runner) return 2;
 
     int status = 0;
     if (runner) status = runner->run(std::cout, std::cerr) ? 0 : 1;
