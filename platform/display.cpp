@@ -165,6 +165,7 @@ Display::~Display() {
 Display* Display::current() { return gCurrent; }
 bool Display::ok() const { return impl_->ok; }
 bool Display::headless() const { return impl_->opts.headless; }
+SDL_Window* Display::window() const { return impl_->window; }
 bool Display::backgrounded() const { return impl_->backgrounded; }
 
 void Display::render(Engine& e) {

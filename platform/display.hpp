@@ -11,6 +11,8 @@
 #include "common/engine.hpp"
 #include "common/platform.hpp"
 
+struct SDL_Window;
+
 namespace lrc {
 
 struct DisplayOptions {
@@ -44,6 +46,8 @@ public:
     /// False after logging why (no video device, no renderer).
     bool ok() const;
     bool headless() const;
+    /// The window, null when headless.
+    SDL_Window* window() const;
     /// Draws a frame (windowed: presents; headless: draws into the surface).
     void render(Engine& e);
     /// Renders now and writes a 1920x1080 PNG; false after logging why.

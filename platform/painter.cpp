@@ -79,6 +79,9 @@ std::vector<GameObject*> paintOrder(const Engine& e) {
 
 int sizeBucket(float px) {
     if (!(px > 1)) return 1;
+    // A size at rest (layout, native size) is kept exact; sizes in motion share a grid.
+    float whole = std::round(px);
+    if (std::fabs(px - whole) < 0.05f) return static_cast<int>(whole);
     int step = px < 32 ? 2 : (px < 96 ? 4 : 8);
     return std::max(step, static_cast<int>(std::lround(px / step)) * step);
 }

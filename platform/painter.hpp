@@ -22,7 +22,8 @@ struct PaintFrame;
 /// Objects to paint, bottom first: the graphics of drawOrder() plus objects with live particles.
 std::vector<GameObject*> paintOrder(const Engine& e);
 
-/// Pixel size a picture is rasterized at for a shown size: near sizes share one texture.
+/// Pixel size a picture is rasterized at for a shown size: whole sizes exactly, others on a grid
+/// (2, 4 or 8 px steps by size) so an animated size reuses few textures.
 int sizeBucket(float px);
 
 class Painter {

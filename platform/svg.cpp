@@ -29,11 +29,18 @@ RootTag findRoot(const std::string& t) {
     RootTag r;
     std::size_t at = 0;
     for (;;) {
-        at = t.find("<svg", at);
+        at = t.find('<', at);
         if (at == std::string::npos) return r;
+        if (t.compare(at, 4, "<!--") == 0) {  // a commented-out element is no root
+            at = t.find("-->", at + 4);
+            if (at == std::string::npos) return r;
+            continue;
+        }
         std::size_t after = at + 4;
-        if (after < t.size() && (isSpace(t[after]) || t[after] == '>' || t[after] == '/')) break;
-        at = after;
+        if (t.compare(at, 4, "<svg") == 0 && after < t.size() &&
+            (isSpace(t[after]) || t[after] == '>' || t[after] == '/'))
+            break;
+        ++at;
     }
     r.begin = at;
     std::size_t i = at + 4;

@@ -1,0 +1,422 @@
+// The SDL display: what a frame shows, the picture caches, and the events that
+// reach the pointer and the keyboard.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "common/audio.hpp"
+#include "common/engine.hpp"
+#include "common/input.hpp"
+#include "common/particles.hpp"
+#include "common/ui.hpp"
+#include "platform/display.hpp"
+#include "platform/painter.hpp"
+#include "platform/svg.hpp"
+
+namespace lrc {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = fs::path(LRC_TEST_DIR) / "platform" / "fixtures";
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+std::ostream& operator<<(std::ostream& os, Rgb c) { return os << '(' << c.r << ',' << c.g << ',' << c.b << ')'; }
+
+bool near(Rgb a, Rgb b, int tol = 4) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+// A saved PNG read back, for pixel checks.
+struct Png {
+    SDL_Surface* s = nullptr;
+    explicit Png(const fs::path& file) {
+        if (SDL_Surface* raw = IMG_Load(file.c_str())) {
+            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(raw);
+        }
+    }
+    ~Png() { if (s) SDL_FreeSurface(s); }
+    int w() const { return s ? s->w : 0; }
+    int h() const { return s ? s->h : 0; }
+    Rgb at(Vec2 p) const {
+        int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+        Uint32 v = static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+        return {int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255)};
+    }
+};
+
+fs::path tempFile(const std::string& name) {
+    auto dir = fs::temp_directory_path() / ("lrc-display-test-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    return dir / name;
+}
+
+// A canvas whose children are placed in screen pixels from the centre, y up.
+struct Scene {
+    Engine e;
+    GameObject* canvas;
+    Scene() {
+        setAssetRoots({kFixtures});
+        forgetSvgSources();
+        eventLog().clear();
+        eventLog().echoErrors = false;
+        canvas = &e.create("Canvas");
+        canvas->add<Canvas>().fit(e.camera);
+    }
+    ~Scene() { eventLog().echoErrors = true; }
+    Image& image(const std::string& name, Vec2 at, Vec2 size, const std::string& sprite = {}) {
+        auto& o = e.create(name, canvas);
+        o.localPosition = {at.x, at.y, 0};
+        o.size = size;
+        auto& im = o.add<Image>();
+        im.sprite.path = sprite;
+        return im;
+    }
+    static Vec2 px(Vec2 local) { return {960 + local.x, 540 - local.y}; }
+};
+
+int errorsMentioning(const std::string& a, const std::string& b) {
+    int n = 0;
+    for (auto& en : eventLog().entries())
+        if (en.kind == "error" && en.text.find(a) != std::string::npos && en.text.find(b) != std::string::npos) ++n;
+    return n;
+}
+
+TEST(Display, HeadlessScreenshotShowsEachKindOfImage) {
+    Scene sc;
+    sc.image("Flat", {-800, 400}, {100, 100}).color = {0.2f, 0.6f, 1.0f, 1};
+    sc.image("Red", {-600, 400}, {100, 100}, "sprites/red.svg");
+    sc.image("Tinted", {-400, 400}, {100, 100}, "sprites/white.svg").color = {1, 0.5f, 0, 1};
+    sc.image("HalfAlpha", {-200, 400}, {100, 100}, "sprites/red.svg").color = {1, 1, 1, 0.5f};
+    sc.image("Clamped", {0, 400}, {100, 100}).color = {2, -1, 0.5f, 3};
+    sc.image("Under", {200, 400}, {100, 100}).color = {0, 1, 0, 1};
+    sc.image("Off", {200, 400}, {100, 100}, "sprites/red.svg").setEnabled(false);
+    auto& dim = sc.image("Dim", {400, 400}, {100, 100}, "sprites/white.svg");
+    dim.gameObject().add<Button>().interactable = false;
+    // Horizontal half from the left, vertical quarter from the top, radial quarter from the top clockwise.
+    auto& hf = sc.image("HFill", {-800, 100}, {200, 100}, "sprites/white.svg");
+    hf.fillMethod = kFillHorizontal, hf.fillAmount = 0.5f;
+    auto& vf = sc.image("VFill", {-500, 100}, {100, 200});
+    vf.fillMethod = kFillVertical, vf.fillAmount = 0.25f, vf.fillOrigin = 1;
+    auto& rf = sc.image("RFill", {-200, 100}, {200, 200}, "sprites/white.svg");
+    rf.fillMethod = kFillRadial, rf.fillAmount = 0.25f;
+    // Left half blue, right half green: stretched, turned a quarter counter-clockwise, mirrored.
+    sc.image("Stretched", {100, 100}, {100, 100}, "sprites/halves.svg");
+    sc.image("Turned", {400, 100}, {200, 100}, "sprites/halves.svg").gameObject().localRotation = 90;
+    sc.image("Mirrored", {700, 100}, {200, 100}, "sprites/halves.svg").gameObject().localScale = {-1, 1, 1};
+    // An object outside the canvas, in world units (108 px each).
+    auto& world = sc.e.create("WorldBox");
+    world.localPosition = {5, -3, 0};
+    world.size = {1, 1};
+    world.add<Image>().color = {1, 1, 0, 1};
+
+    Display d(DisplayOptions{.headless = true});
+    ASSERT_TRUE(d.ok());
+    auto file = tempFile("kinds.png");
+    ASSERT_TRUE(d.savePng(sc.e, file.string()));
+    Png png(file);
+    ASSERT_EQ(png.w(), 1920);
+    ASSERT_EQ(png.h(), 1080);
+
+    struct Case {
+        const char* what;
+        Vec2 at;
+        Rgb want;
+    };
+    const Case cases[] = {
+        {"flat colour", Scene::px({-800, 400}), {51, 153, 255}},
+        {"picture", Scene::px({-600, 400}), {255, 0, 0}},
+        {"tint", Scene::px({-400, 400}), {255, 128, 0}},
+        {"alpha", Scene::px({-200, 400}), {128, 0, 0}},
+        {"clamped colour", Scene::px({0, 400}), {255, 0, 128}},
+        {"disabled image not drawn", Scene::px({200, 400}), {0, 255, 0}},
+        {"not interactable button dimmed", Scene::px({400, 400}), {100, 100, 100}},
+        {"horizontal fill shown part", Scene::px({-850, 100}), {255, 255, 255}},
+        {"horizontal fill cut part", Scene::px({-750, 100}), {0, 0, 0}},
+        {"vertical fill from the top", Scene::px({-500, 170}), {255, 255, 255}},
+        {"vertical fill cut below", Scene::px({-500, 100}), {0, 0, 0}},
+        {"radial fill top right", Scene::px({-150, 150}), {255, 255, 255}},
+        {"radial fill top left empty", Scene::px({-250, 150}), {0, 0, 0}},
+        {"radial fill bottom right empty", Scene::px({-150, 50}), {0, 0, 0}},
+        {"stretched left", Scene::px({75, 100}), {0, 0, 255}},
+        {"stretched right", Scene::px({125, 100}), {0, 255, 0}},
+        {"turned: left half now below", Scene::px({400, 60}), {0, 0, 255}},
+        {"turned: right half now above", Scene::px({400, 140}), {0, 255, 0}},
+        {"mirrored left", Scene::px({650, 100}), {0, 255, 0}},
+        {"mirrored right", Scene::px({750, 100}), {0, 0, 255}},
+        {"world object", sc.e.camera.worldToScreen({5, -3}), {255, 255, 0}},
+        {"background", {960, 900}, {0, 0, 0}},
+    };
+    for (auto& c : cases) EXPECT_TRUE(near(png.at(c.at), c.want)) << c.what << ": got " << png.at(c.at);
+}
+
+TEST(Display, MissingOrBrokenPictureDrawsPlaceholderAndLogsOnce) {
+    Scene sc;
+    sc.image("Missing", {-300, 0}, {120, 120}, "sprites/nope.svg").color = {0, 0, 0, 0.1f};
+    sc.image("Broken", {300, 0}, {120, 120}, "sprites/broken.svg");
+    Display d(DisplayOptions{.headless = true});
+    d.render(sc.e);
+    auto file = tempFile("placeholder.png");
+    ASSERT_TRUE(d.savePng(sc.e, file.string()));
+    Png png(file);
+    auto isPlaceholder = [](Rgb c) { return near(c, {255, 0, 255}) || near(c, {128, 128, 128}); };
+    for (Vec2 at : {Scene::px({-300, 0}), Scene::px({-330, 30}), Scene::px({300, 0})})
+        EXPECT_TRUE(isPlaceholder(png.at(at))) << "at " << at.x << "," << at.y << ": " << png.at(at);
+    EXPECT_EQ(errorsMentioning("sprites/nope.svg", "Canvas/Missing"), 1);
+    EXPECT_EQ(errorsMentioning("sprites/broken.svg", "Canvas/Broken"), 1);
+}
+
+TEST(Display, TextIsDrawnInItsColourAndAlignment) {
+    Scene sc;
+    auto mk = [&](const char* name, float y, int align) {
+        auto& o = sc.e.create(name, sc.canvas);
+        o.localPosition = {0, y, 0};
+        o.size = {1200, 120};
+        auto& t = o.add<Text>();
+        t.text = "Hello rescue";
+        t.fontSize = 80;
+        t.color = {1, 0.5f, 0, 1};
+        t.align = align;
+    };
+    mk("Left", 300, 0);
+    mk("Right", -300, 2);
+    Display d(DisplayOptions{.headless = true});
+    auto file = tempFile("text.png");
+    ASSERT_TRUE(d.savePng(sc.e, file.string()));
+    Png png(file);
+    // Counts text-coloured pixels in a band of the rectangle (local x from x0 to x1, around y).
+    auto inked = [&](float y, float x0, float x1) {
+        int n = 0;
+        for (float x = x0; x < x1; x += 2)
+            for (float dy = -40; dy <= 40; dy += 2)
+                if (near(png.at(Scene::px({x, y + dy})), {255, 128, 0}, 10)) ++n;
+        return n;
+    };
+    EXPECT_GT(inked(300, -600, -300), 50) << "left-aligned text starts at the left edge";
+    EXPECT_EQ(inked(300, 300, 600), 0);
+    EXPECT_GT(inked(-300, 300, 600), 50) << "right-aligned text ends at the right edge";
+    EXPECT_EQ(inked(-300, -600, -300), 0);
+}
+
+TEST(Display, ParticlesAreDrawnWhereTheyAre) {
+    Scene sc;
+    auto& o = sc.e.create("Sparks");
+    o.localPosition = {-5, -3, 0};
+    auto& ps = o.add<ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.speed = 0;
+    ps.sizeStart = ps.sizeEnd = 1;
+    ps.setStartColor({0, 1, 1, 1});
+    ps.emit(3);
+    ASSERT_FALSE(ps.particles().empty());
+    Display d(DisplayOptions{.headless = true});
+    auto file = tempFile("particles.png");
+    ASSERT_TRUE(d.savePng(sc.e, file.string()));
+    Png png(file);
+    Rgb c = png.at(sc.e.camera.worldToScreen(ps.particles()[0].position));
+    EXPECT_EQ(c.r, 0);
+    EXPECT_GT(c.g, 200) << c;
+    EXPECT_GT(c.b, 200) << c;
+    EXPECT_TRUE(near(png.at(sc.e.camera.worldToScreen({-5, -1})), {0, 0, 0})) << "a dot one world unit wide";
+}
+
+TEST(Display, PaintOrderIsTheRaycastOrderPlusParticles) {
+    Scene sc;
+    auto& top = sc.e.create("TopCanvas");
+    top.add<Canvas>().sortingOrder = 5;
+    top.add<Image>();
+    sc.image("A", {0, 0}, {10, 10});
+    auto& fx = sc.e.create("Fx", sc.canvas);
+    auto& ps = fx.add<ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.emit(1);
+    sc.image("B", {0, 0}, {10, 10});
+    std::vector<GameObject*> want = drawOrder(sc.e), got;
+    for (GameObject* o : paintOrder(sc.e))
+        if (o != &fx) got.push_back(o);
+    EXPECT_EQ(got, want);
+    auto all = paintOrder(sc.e);
+    ASSERT_EQ(all.size(), want.size() + 1);
+    EXPECT_EQ(all[1]->name(), "Fx") << "particles between the images around them";
+}
+
+TEST(Display, PicturesAreRasterizedOncePerShownSizeAndEvictedWhenUnused) {
+    Scene sc;
+    auto& a = sc.image("A", {-300, 0}, {100, 100}, "sprites/red.svg");
+    sc.image("B", {300, 0}, {100, 100}, "sprites/red.svg");
+    Display d(DisplayOptions{.headless = true});
+    d.render(sc.e);
+    EXPECT_EQ(d.stats().rasterized, 1) << "two copies at one size share a texture";
+    for (int i = 0; i < 5; ++i) d.render(sc.e);
+    EXPECT_EQ(d.stats().rasterized, 1) << "never re-rasterized per frame";
+    // A growing picture: near sizes in motion share one texture, a size at rest gets its own.
+    a.gameObject().localScale = {1.013f, 1.013f, 1};
+    d.render(sc.e);
+    EXPECT_EQ(d.stats().rasterized, 2);
+    a.gameObject().localScale = {1.017f, 1.017f, 1};
+    d.render(sc.e);
+    EXPECT_EQ(d.stats().rasterized, 2) << "101.3 and 101.7 px share a texture";
+    a.gameObject().localScale = {1.5f, 1.5f, 1};
+    d.render(sc.e);
+    EXPECT_EQ(d.stats().rasterized, 3);
+
+    d.setTextureBudget(0);
+    d.render(sc.e);
+    EXPECT_EQ(d.stats().cachedPictures, 2) << "what the frame uses stays";
+    a.gameObject().setActive(false);
+    d.render(sc.e);
+    EXPECT_EQ(d.stats().cachedPictures, 1) << "the unused size goes";
+    a.gameObject().setActive(true);
+    d.dropTextures();
+    d.render(sc.e);
+    EXPECT_EQ(d.stats().rasterized, 5) << "after a device reset both sizes come back";
+}
+
+TEST(Display, TwoHundredSpritesRenderInAFewMilliseconds) {
+    Scene sc;
+    const char* sprites[] = {"sprites/ui/btn_play.svg", "sprites/ui/btn_home.svg", "sprites/fx/star.svg",
+                             "sprites/city/part1.svg"};
+    setAssetRoots({LRC_CONTENT_DIR});
+    for (int i = 0; i < 200; ++i) {
+        auto& im = sc.image("S" + std::to_string(i), {float(i % 20) * 90 - 860, float(i / 20) * 100 - 450},
+                            {128, 128}, sprites[i % 4]);
+        im.preserveAspect = true;
+        if (i % 10 == 0) im.gameObject().localRotation = 15;
+    }
+    Display d(DisplayOptions{.headless = true});
+    auto t0 = std::chrono::steady_clock::now();
+    d.render(sc.e);
+    double first = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const int n = 20;
+    t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i) d.render(sc.e);
+    double each = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / n;
+    std::printf("200 sprites headless: first frame %.1f ms (rasterizing), then %.2f ms a frame\n", first, each);
+    RecordProperty("frame_ms", std::to_string(each));
+    EXPECT_EQ(d.stats().rasterized, 4);
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(each, 25.0);
+#endif
+}
+
+// --- a window on SDL's dummy video driver ---------------------------------------------
+
+struct Recorder : Behaviour<Recorder> {
+    static constexpr const char* kTypeName = "Recorder";
+    static void describe(Describe<Recorder>&) {}
+    std::vector<Vec2> downs, ups;
+    void onPointerDown(const PointerEvent& e) override { downs.push_back(e.screen); }
+    void onPointerUp(const PointerEvent& e) override { ups.push_back(e.screen); }
+};
+
+struct Windowed : Scene {
+    std::unique_ptr<Display> d;
+    Recorder* rec = nullptr;
+    Windowed() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        d = std::make_unique<Display>(DisplayOptions{.windowW = 960, .windowH = 540});
+        auto& target = image("Target", {0, 0}, {1920, 1080});
+        rec = &target.gameObject().add<Recorder>();
+    }
+    void push(SDL_Event ev) { SDL_PushEvent(&ev); }
+    void mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.button.windowID = SDL_GetWindowID(d->window());
+        ev.button.which = which;
+        ev.button.button = SDL_BUTTON_LEFT;
+        ev.button.x = x;
+        ev.button.y = y;
+        push(ev);
+    }
+    void window(Uint8 what) {
+        SDL_Event ev{};
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.windowID = SDL_GetWindowID(d->window());
+        ev.window.event = what;
+        push(ev);
+    }
+    void key(SDL_Keycode k) {
+        SDL_Event ev{};
+        ev.type = SDL_KEYDOWN;
+        ev.key.windowID = SDL_GetWindowID(d->window());
+        ev.key.keysym.sym = k;
+        push(ev);
+    }
+};
+
+TEST(DisplayWindow, MouseAndTouchReachOnePointerInLogicalPixels) {
+    Windowed w;
+    ASSERT_TRUE(w.d->ok());
+    w.mouse(SDL_MOUSEBUTTONDOWN, 480, 270);
+    w.mouse(SDL_MOUSEBUTTONUP, 240, 135);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.x = finger.tfinger.y = 0.5f;
+    w.push(finger);
+    w.mouse(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_TOUCH_MOUSEID);
+    EXPECT_TRUE(w.d->pollEvents(w.e));
+    ASSERT_EQ(w.rec->downs.size(), 2u) << "a touch counts once (as its mouse event)";
+    EXPECT_NEAR(w.rec->downs[0].x, 960, 2);
+    EXPECT_NEAR(w.rec->downs[0].y, 540, 2);
+    ASSERT_EQ(w.rec->ups.size(), 1u);
+    EXPECT_NEAR(w.rec->ups[0].x, 480, 2);
+    EXPECT_NEAR(w.rec->downs[1].x, 200, 2);
+}
+
+TEST(DisplayWindow, KeysArriveByLowercaseNameAndBackIsEscape) {
+    Windowed w;
+    w.key(SDLK_AC_BACK);
+    w.key(SDLK_SPACE);
+    w.key(SDLK_a);
+    w.d->pollEvents(w.e);
+    for (const char* k : {"escape", "space", "a"}) EXPECT_TRUE(keyboard().wasPressed(k)) << k;
+}
+
+TEST(DisplayWindow, LosingFocusPausesTheListenerAndRegainingRestoresIt) {
+    for (bool before : {false, true}) {
+        Windowed w;
+        setListenerPaused(before);
+        w.window(SDL_WINDOWEVENT_FOCUS_LOST);
+        w.d->pollEvents(w.e);
+        EXPECT_TRUE(w.d->backgrounded());
+        EXPECT_TRUE(listenerPaused());
+        w.window(SDL_WINDOWEVENT_MINIMIZED);
+        w.window(SDL_WINDOWEVENT_FOCUS_GAINED);
+        w.d->pollEvents(w.e);
+        EXPECT_TRUE(w.d->backgrounded()) << "still minimized";
+        w.window(SDL_WINDOWEVENT_RESTORED);
+        w.d->pollEvents(w.e);
+        EXPECT_FALSE(w.d->backgrounded());
+        EXPECT_EQ(listenerPaused(), before) << "the listener goes back to how it was";
+        setListenerPaused(false);
+    }
+}
+
+TEST(DisplayWindow, QuitEndsAndScreenshotIsLogicalSize) {
+    Windowed w;
+    w.image("Red", {0, 0}, {200, 200}, "sprites/red.svg");
+    auto file = tempFile("window.png");
+    ASSERT_TRUE(w.d->savePng(w.e, file.string()));
+    Png png(file);
+    EXPECT_EQ(png.w(), 1920);
+    EXPECT_EQ(png.h(), 1080);
+    EXPECT_TRUE(near(png.at({960, 540}), {255, 0, 0})) << png.at({960, 540});
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    w.push(q);
+    EXPECT_FALSE(w.d->pollEvents(w.e));
+}
+
+}  // namespace
+}  // namespace lrc
