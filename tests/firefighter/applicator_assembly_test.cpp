@@ -1,6 +1,8 @@
 // Drag tool, assembly: parts follow the finger and return home, snap on their
 // own slot at first contact, report to the mission controller; nozzles plug
 // into their openings.
+#include <algorithm>
+
 #include "applicator_fixture.hpp"
 
 #include "common/animator.hpp"
@@ -37,6 +39,41 @@ struct AssemblyTest : ToolTest {
         return t;
     }
     GameObject& slotOf(const std::string& name) { return *body->findChild(name); }
+
+    /// Every part snapped in `order`; the controller sees the assembly complete (hides the grid) only at the last.
+    template <class View> void assembleAll(const std::string& prefix, const std::string& tag, std::vector<int> order) {
+        SCOPED_TRACE(View::kTypeName);
+        GameObject& o = e.create("Controller");
+        o.setActive(false);
+        auto& view = o.add<View>();
+        view.grid = tray;
+        std::vector<int> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        for (int i : sorted) {
+            const std::string n = prefix + std::to_string(i);
+            part(n, tag, {float(i - 5) * 110, 0}, {float(i) * 120 - 700, 300});
+            if (n == "heli_part9")
+                for (int k = 0; k < 2; ++k) hidden("piece", &slotOf(n));
+            view.parts.push_back(&slotOf(n));
+        }
+        o.setActive(true);
+        step();
+        ASSERT_EQ(View::instance.get(), &view);
+        for (int i : order) {
+            const std::string n = prefix + std::to_string(i);
+            ASSERT_TRUE(tray->activeSelf()) << "completed before " << n;
+            GameObject& self = *tray->findChild(n);
+            dropOnto(self, slotOf(n));
+            ASSERT_FALSE(self.activeSelf()) << n;
+        }
+        EXPECT_FALSE(tray->activeSelf()) << "the last snap hides the parts grid";
+        EXPECT_EQ(sounds("PlayCorrectSound"), static_cast<int>(order.size()));
+        e.destroy(&o);
+        for (auto& ch : std::vector<std::shared_ptr<GameObject>>(body->children())) e.destroy(ch.get());
+        tray->setActive(true);
+        step();
+        eventLog().clear();
+    }
 };
 
 TEST_F(AssemblyTest, PartOnAnotherSlotReturnsToItsTraySpotWithItsHomeScaleAndIndex) {
@@ -116,20 +153,14 @@ TEST_F(AssemblyTest, HelicopterSlotsThatShowMoreThanTheirImage) {
     hidden("piece0", &nineSlot);
     hidden("piece1", &nineSlot);
 
-    press(two.gameObject());
-    moveTo({0, 3});
-    moveOnto(*frame.findChild("heli_part2"));
-    release();
+    dropOnto(two.gameObject(), *frame.findChild("heli_part2"));
     GameObject& twoSlot = *frame.findChild("heli_part2");
     EXPECT_TRUE(frame.need<Image>().enabled());
     EXPECT_TRUE(frame.need<ScaleTweenHelper>().enabled());
     EXPECT_TRUE(twoSlot.need<Image>().enabled());
     EXPECT_FALSE(twoSlot.need<ScaleTweenHelper>().enabled());
 
-    press(nine.gameObject());
-    moveTo({0, 3});
-    moveOnto(nineSlot);
-    release();
+    dropOnto(nine.gameObject(), nineSlot);
     EXPECT_TRUE(nineSlot.need<Image>().enabled());
     EXPECT_TRUE(nineSlot.need<ScaleTweenHelper>().enabled());
     EXPECT_TRUE(nineSlot.child(0)->activeSelf());
@@ -137,57 +168,9 @@ TEST_F(AssemblyTest, HelicopterSlotsThatShowMoreThanTheirImage) {
     EXPECT_EQ(sounds("PlayCorrectSound"), 2);
 }
 
-TEST_F(AssemblyTest, TheNinthTruckPartCompletesTheAssemblyWhateverTheOrder) {
-    GameObject& o = e.create("CityCanvas");
-    o.setActive(false);
-    auto& city = o.add<CityView2>();
-    city.grid = tray;
-    for (int i : {5, 1, 9, 3, 7, 2, 8, 4, 6}) {
-        const std::string n = "part" + std::to_string(i);
-        part(n, "parts", {float(i - 5) * 110, 0}, {float(i) * 120 - 600, 300});
-    }
-    for (int i = 1; i <= 9; ++i) city.parts.push_back(&slotOf("part" + std::to_string(i)));
-    o.setActive(true);
-    step();
-    ASSERT_EQ(CityView2::instance.get(), &city);
-
-    for (int i : {3, 1, 2, 9, 8, 4, 5, 7, 6}) {
-        const std::string n = "part" + std::to_string(i);
-        ASSERT_TRUE(tray->activeSelf()) << "completed before " << n;
-        GameObject& self = *tray->findChild(n);
-        press(self);
-        moveTo({0, -3});
-        moveOnto(slotOf(n));
-        release();
-        ASSERT_FALSE(self.activeSelf()) << n;
-    }
-    EXPECT_FALSE(tray->activeSelf()) << "the ninth snap hides the parts grid";
-    EXPECT_EQ(sounds("PlayCorrectSound"), 9);
-}
-
-TEST_F(AssemblyTest, TheTenthHelicopterPartCompletesTheJungleAssembly) {
-    GameObject& o = e.create("JungleCanvas");
-    o.setActive(false);
-    auto& jungle = o.add<JungleView2>();
-    jungle.grid = tray;
-    for (int i = 1; i <= 10; ++i) {
-        const std::string n = "heli_part" + std::to_string(i);
-        part(n, "heli_parts", {float(i - 5) * 110, 0}, {float(i) * 120 - 700, 300});
-        if (i == 9)
-            for (int k = 0; k < 2; ++k) hidden("piece", &slotOf(n));
-        jungle.parts.push_back(&slotOf(n));
-    }
-    o.setActive(true);
-    step();
-    for (int i = 10; i >= 1; --i) {
-        const std::string n = "heli_part" + std::to_string(i);
-        ASSERT_TRUE(tray->activeSelf()) << "completed before " << n;
-        press(*tray->findChild(n));
-        moveTo({0, -3});
-        moveOnto(slotOf(n));
-        release();
-    }
-    EXPECT_FALSE(tray->activeSelf());
+TEST_F(AssemblyTest, TheLastPartCompletesTheAssemblyWhateverTheOrder) {
+    assembleAll<CityView2>("part", "parts", {3, 1, 2, 9, 8, 4, 5, 7, 6});
+    assembleAll<JungleView2>("heli_part", "heli_parts", {10, 9, 8, 7, 6, 5, 4, 3, 2, 1});
 }
 
 // --- fueling connectors ------------------------------------------------------------
@@ -220,12 +203,7 @@ struct NozzleTest : ToolTest {
         for (GameObject* o : s.obj) s.nozzle->obj.push_back(o);
         return s;
     }
-    void plug(const Scene& s) {
-        press(s.nozzle->gameObject());
-        moveTo({0, -3});
-        moveOnto(*s.opening);
-        release();
-    }
+    void plug(const Scene& s) { dropOnto(s.nozzle->gameObject(), *s.opening); }
 };
 
 TEST_F(NozzleTest, NozzlesPlugIntoTheirOpeningAndWaitAtHome) {

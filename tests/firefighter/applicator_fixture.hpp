@@ -113,6 +113,13 @@ struct ToolTest : ShellTest {
         pointer().pointerUp(pointer().position());
         step();
     }
+    /// Press, drag out of the way, onto the target, and lift there.
+    void dropOnto(const GameObject& toolObj, const GameObject& tgt) {
+        press(toolObj);
+        moveTo({0, -3});
+        moveOnto(tgt);
+        release();
+    }
     /// Press, drag onto the target, lift, then drag off again so the next visit is a new contact.
     void touchOnce(const GameObject& toolObj, const GameObject& tgt, Vec2 awayWorld) {
         press(toolObj);
