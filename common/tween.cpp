@@ -53,7 +53,12 @@ Vec2 Tweens::read(const GameObject& o, Kind k, bool local) {
 void Tweens::write(GameObject& o, Kind k, bool local, Vec2 v) {
     switch (k) {
         case Kind::Move:
-            if (!local && o.parent()) v = o.parent()->localToWorld().inverse().apply(v);
+            if (!local && o.parent()) {
+                Affine m = o.parent()->localToWorld();
+                // Under a parent shrunk to nothing every world point is the same; keep the local one.
+                if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) break;
+                v = m.inverse().apply(v);
+            }
             o.localPosition.x = v.x;
             o.localPosition.y = v.y;
             break;

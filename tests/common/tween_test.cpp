@@ -111,6 +111,14 @@ TEST(Tweens, WorldMoveReachesTheWorldPointUnderAMovedParentAndLocalMoveTheLocalO
     EXPECT_EQ(world.localPosition.z, 3) << "z is never tweened";
     EXPECT_NEAR(local.localPosition.x, 3, 1e-5f);
     EXPECT_NEAR(local.localPosition.y, 2, 1e-5f);
+
+    GameObject& shrunk = e.create("shrunk");
+    shrunk.localScale = {0, 0, 1};
+    GameObject& inside = e.create("inside", &shrunk);
+    inside.localPosition = {7, 7, 0};
+    tweens().moveTo(inside, {3, 2}, {});
+    runFor(e, 1);
+    EXPECT_EQ(inside.localPosition, (Vec3{7, 7, 0})) << "no world point to reach under a parent of scale 0";
 }
 
 TEST(Tweens, WorldRotationCountsTheParentsTurn) {
