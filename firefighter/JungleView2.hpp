@@ -37,7 +37,6 @@ public:
     void Onfuncbtn();
 
 private:
-    Seq completion();
     int count = 0;  ///< presses of `next` so far
 };
 

@@ -1,0 +1,72 @@
+#include "firefighter/JungleView2.hpp"
+
+#include "common/particles.hpp"
+#include "common/platform.hpp"
+#include "common/prefs.hpp"
+#include "common/ui.hpp"
+#include "firefighter/CityView2.hpp"
+#include "shell/SoundManager2.hpp"
+
+namespace lrc {
+
+void JungleView2::describe(Describe<JungleView2>& d) {
+    using J = JungleView2;
+    d.field("grid", &J::grid)
+     .field("helicopterAssemble", &J::helicopterAssemble)
+     .field("helicopterReady", &J::helicopterReady)
+     .field("AssemblingPanel", &J::AssemblingPanel)
+     .field("FuelingPanel", &J::FuelingPanel)
+     .field("GamePanel", &J::GamePanel)
+     .field("WashingPanel", &J::WashingPanel)
+     .field("ladder_Controller", &J::ladder_Controller)
+     .field("ladder_ControllerIndicator", &J::ladder_ControllerIndicator)
+     .field("helicopter_Controller", &J::helicopter_Controller)
+     .field("helicopter_ControllerUI", &J::helicopter_ControllerUI)
+     .field("indicator", &J::indicator)
+     .field("water", &J::water)
+     .field("girl", &J::girl)
+     .field("boy", &J::boy)
+     .field("next", &J::next)
+     .field("Win_Particle", &J::Win_Particle)
+     .field("parts", &J::parts)
+     .field("movingforward", &J::movingforward)
+     .field("movingbackward", &J::movingbackward)
+     .field("fireRemove", &J::fireRemove)
+     .action("OnAssemblingComplete", &J::OnAssemblingComplete)
+     .action("Onfuncbtn", &J::Onfuncbtn);
+    d.expect("`grid`, `helicopterAssemble`, `helicopterReady`, the four panels, `Win_Particle` and `next` set",
+             [](const J& j) {
+                 return j.grid && j.helicopterAssemble && j.helicopterReady && j.AssemblingPanel && j.FuelingPanel &&
+                        j.GamePanel && j.WashingPanel && j.Win_Particle && j.next;
+             });
+    d.expect("`ladder_Controller` (with a Button), `ladder_ControllerIndicator`, `indicator`, `girl` and `boy` set",
+             [](const J& j) {
+                 return j.ladder_Controller && j.ladder_Controller->get<Button>() && j.ladder_ControllerIndicator &&
+                        j.indicator && j.girl && j.boy;
+             });
+    d.expect("`helicopter_ControllerUI` has children 2 and 3 (the flight pair)",
+             [](const J& j) { return j.helicopter_ControllerUI && j.helicopter_ControllerUI->childCount() >= 4; });
+    d.expect("`water` carries a ParticleSystem and has a child 0 (the stream)", [](const J& j) {
+        return j.water && j.water->get<ParticleSystem>() && j.water->childCount() >= 1;
+    });
+    d.expectCount("parts", &J::parts, 10);
+}
+
+void JungleView2::start() {
+    engine().platform().setMultiTouch(false);
+    if (engine().prefs().getInt("Skip") != 1) hide(next);
+    instance.set(this);
+}
+
+void JungleView2::OnAssemblingComplete() {
+    if (!slotsFilled(parts, 10)) return;
+    hide(grid);
+    startSequence(completeAssembly(*this, helicopterAssemble, helicopterReady, 4.0f, count, nullptr));
+}
+
+void JungleView2::Onfuncbtn() {
+    skipPress(*this, count, nullptr);
+    SoundManager2::instance().PlayMenuIconSound();
+}
+
+}  // namespace lrc

@@ -1,0 +1,88 @@
+#include "firefighter/ladderTrigger2.hpp"
+
+#include <string>
+
+#include "common/animator.hpp"
+#include "common/particles.hpp"
+#include "common/physics.hpp"
+#include "common/ui.hpp"
+#include "firefighter/CityView2.hpp"
+#include "firefighter/JungleView2.hpp"
+#include "shell/SoundManager2.hpp"
+
+namespace lrc {
+
+void ladderTrigger2::describe(Describe<ladderTrigger2>& d) {
+    d.action("SceneReplace", &ladderTrigger2::SceneReplace)
+     .action("SceneReplace_jungle", &ladderTrigger2::SceneReplace_jungle);
+    d.expect("the ladder has a BoxCollider and a hidden child 0 with an Animator (the person taken on)",
+             [](const ladderTrigger2& t) {
+                 if (!t.owner()) return true;
+                 const GameObject& l = t.gameObject();
+                 return l.get<BoxCollider>() && l.childCount() >= 1 && l.children()[0]->get<Animator>();
+             });
+}
+
+void ladderTrigger2::onTriggerEnter(GameObject& other) {
+    const std::string& name = other.name();
+    if (name == "boyImage") {
+        other.setActive(false);
+        Obj person = gameObject().child(0);
+        show(person);
+        person->need<Animator>().setEnabled(true);
+        if (CityView2* city = CityView2::instance.get()) show(city->Win_Particle);
+        else complainOnce("no CityView2 started to celebrate the rescue");
+        invoke([this] { SceneReplace(); }, kCityHandOverSeconds, "SceneReplace");
+        return;
+    }
+    const bool boy = name == "boyImage_jungle", girl = name == "girlImage_jungle";
+    if (!boy && !girl) return;
+    other.setActive(false);
+    show(gameObject().child(boy ? 1 : 0));
+    JungleView2* j = JungleView2::instance.get();
+    if (!j) {
+        complainOnce("no JungleView2 started to take the children aboard");
+        return;
+    }
+    j->ladder_Controller->need<Button>().setEnabled(false);
+    holdHelicopter();
+    startSequence(wait());
+}
+
+void ladderTrigger2::holdHelicopter() {
+    JungleView2& j = *JungleView2::instance.get();
+    hide(j.helicopter_ControllerUI->child(2));
+    hide(j.helicopter_ControllerUI->child(3));
+    j.movingforward = false;
+    j.movingbackward = false;
+    j.water->need<ParticleSystem>().stop();
+    hide(j.water->child(0));
+    SoundManager2::instance().StopfireOutSound();
+}
+
+Seq ladderTrigger2::wait() {
+    co_await lrc::wait(kJungleHoldSeconds);
+    JungleView2* j = JungleView2::instance.get();
+    if (!j) co_return;
+    j->ladder_Controller->need<Button>().setEnabled(true);
+    show(j->helicopter_ControllerUI->child(2));
+    show(j->helicopter_ControllerUI->child(3));
+    show(j->ladder_ControllerIndicator);
+    if (j->girl->activeInHierarchy() && j->boy->activeInHierarchy() && j->fireRemove) {
+        invoke([this] { SceneReplace_jungle(); }, kJungleHandOverSeconds, "SceneReplace_jungle");
+        hide(j->ladder_ControllerIndicator);
+        show(j->Win_Particle);
+    }
+}
+
+void ladderTrigger2::SceneReplace() {
+    if (CityView2* city = CityView2::instance.get()) handOverToWashing(*city);
+    else complainOnce("no CityView2 started to hand over to washing");
+}
+
+void ladderTrigger2::SceneReplace_jungle() {
+    if (JungleView2* j = JungleView2::instance.get()) handOverToWashing(*j);
+    else complainOnce("no JungleView2 started to hand over to washing");
+}
+
+}  // namespace lrc
