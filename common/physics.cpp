@@ -103,6 +103,7 @@ struct PhysicsSystem::Impl : b2ContactListener, b2ContactFilter {
 
     Impl() {
         world.SetAllowSleeping(false);  // a sleeping body moved by SetTransform never reports
+        world.SetContinuousPhysics(false);  // nothing has a velocity
         world.SetContactListener(this);
         world.SetContactFilter(this);
         entries.reserve(256);
@@ -364,7 +365,10 @@ void PhysicsSystem::objectDestroyed(GameObject& o) {
         if (auto& e = impl_->entries[i]; e.collider && e.obj == &o) detach(*e.collider);
 }
 
-void PhysicsSystem::sceneUnloaded() { impl_->exits.clear(); }
+void PhysicsSystem::sceneUnloaded() {
+    // Exits between survivors still go out; those with a destroyed side never would.
+    std::erase_if(impl_->exits, [](const Impl::Exit& x) { return !x.a || !x.b; });
+}
 
 int PhysicsSystem::colliderCount() const { return impl_->count; }
 int PhysicsSystem::pairCount() const { return static_cast<int>(impl_->pairs.size()); }

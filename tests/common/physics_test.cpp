@@ -131,6 +131,29 @@ TEST(Contacts, PairsFoundInOneStepArriveInCreationOrder) {
                         "left>wide:stay", "wide>left:stay", "wide>right:stay", "right>wide:stay"}));
 }
 
+TEST(Contacts, AnObjectNeverTouchesItself) {
+    Engine e;
+    Log log;
+    auto& tool = box(e, log, "tool", {{0, 0}, true, true});
+    tool.add<BoxCollider>().offset = {0.3f, 0};
+    runFor(e, 0.2f);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(physics().colliderCount(), 2);
+    EXPECT_EQ(physics().pairCount(), 0);
+}
+
+TEST(Contacts, CopiesTakePartOnTheirOwn) {
+    Engine e;
+    Log log;
+    auto& tool = box(e, log, "tool", {{0, 0}, true, true});
+    auto& slot = box(e, log, "slot", {{0.5f, 0}});
+    runFor(e, 0.1f);
+    e.instantiate(tool).setName("copy");
+    runFor(e, 0.1f);
+    EXPECT_EQ(slot.get<Recorder>()->enters, 2);
+    EXPECT_EQ(physics().colliderCount(), 3);
+}
+
 TEST(Contacts, DraggedImageWithBodyMeetsSlotDuringTheDrag) {
     Engine e;
     Log log;
@@ -224,6 +247,7 @@ TEST(Contacts, WorldBoxFollowsPositionRotationScaleAndOffset) {
         bool underCanvas = false;
     } cases[] = {
         {"apart", 1.05f, false},
+        {"a hair apart", 1.01f, false},
         {"overlapping", 0.95f, true},
         {"scaled up reaches", 1.05f, true, {1.2f, 1}},
         {"mirrored and scaled reaches", 1.05f, true, {-1.2f, 1}},
