@@ -11,6 +11,8 @@ struct LoadingTest : ShellTest {
     static constexpr float kDt = 0.001f;
     GameObject* screen = nullptr;
     Image* bar = nullptr;
+    float lastFill = 0;        ///< the bar's fill in the frame the load was asked for
+    bool pictureShown = false; ///< the loading picture was up at some frame before the load
 
     void SetUp() override {
         e.sceneList = {"SelectionScene", "MySelection", "Selection", "CityScene", "AccidentView"};
@@ -39,7 +41,12 @@ struct LoadingTest : ShellTest {
     }
     /// Seconds from now until the load of `target` was requested (-1 if not within `limit`).
     double timeToLoad(const std::string& target, float limit, double pressedAt) {
+        CRef<Image> watched(bar);
+        Obj picture(screen);
+        pictureShown = false;
         for (float t = 0; t < limit; t += kDt) {
+            if (watched) lastFill = watched->fillAmount;
+            if (picture && picture->activeSelf()) pictureShown = true;
             e.frame(kDt);
             if (double at = loggedAt("load", target); at >= 0) return at - pressedAt;
         }
@@ -57,7 +64,7 @@ TEST_F(LoadingTest, FirefighterFromItsSelectionClicksAtOnceShowsTheBarAndLoadsAf
     EXPECT_TRUE(screen->activeSelf()) << "with no wait the picture shows almost at once";
     EXPECT_NEAR(timeToLoad("CityScene", 3, pressed), 2.05, 0.03);
     EXPECT_TRUE(logged("debug").empty()) << "the firefighter side writes no log line";
-    EXPECT_EQ(bar->fillAmount, 1);
+    EXPECT_EQ(lastFill, 1);
 }
 
 TEST_F(LoadingTest, AmbulanceFromItsSelectionClicksAfterTheWaitLogsOnceAndWaitsTwice) {
@@ -87,9 +94,8 @@ TEST_F(LoadingTest, FromAnyOtherSceneOnlyTheWaitsPassAndNoPictureShows) {
             pressed = e.unscaledTime();
             l.LoadGame("MySelection");
         }
-        GameObject* shown = screen;
         EXPECT_NEAR(timeToLoad("MySelection", 2, pressed), c.expected, 0.02) << (c.ambulance ? "Loading2" : "firefighter");
-        EXPECT_FALSE(shown->activeSelf());
+        EXPECT_FALSE(pictureShown);
         EXPECT_TRUE(logged("debug").empty());
     }
 }
