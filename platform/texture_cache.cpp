@@ -116,7 +116,9 @@ const CachedTexture* SpriteCache::get(const std::string& path, int w, int h, std
     }
     auto t0 = std::chrono::steady_clock::now();
     std::string text = svgResized(src.text, w, h);
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(SDL_RWFromConstMem(text.data(), static_cast<int>(text.size())), w, h);
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;  // it leaves the stream open
+    if (rw) SDL_RWclose(rw);
     SDL_Texture* tex = s ? toTexture(renderer_, s) : nullptr;
     if (s) SDL_FreeSurface(s);
     spentMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
