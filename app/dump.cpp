@@ -142,8 +142,28 @@ Json stateJson(Engine& e) {
     return j;
 }
 
+std::string stateText(Engine& e) {
+    // One line per top-level key, per log entry and per object: readable and easy to grep.
+    Json j = stateJson(e);
+    std::string s = "{";
+    bool first = true;
+    for (auto& [k, v] : j.items()) {
+        s += first ? "\n " : ",\n ";
+        first = false;
+        s += Json(k).dump() + ": ";
+        if (v.is_array() && !v.empty() && v.front().is_object()) {
+            s += "[";
+            for (std::size_t i = 0; i < v.size(); ++i) s += (i ? ",\n  " : "\n  ") + v[i].dump();
+            s += "\n ]";
+        } else {
+            s += v.dump();
+        }
+    }
+    return s + "\n}\n";
+}
+
 bool writeState(Engine& e, const std::filesystem::path& file, std::string& error) {
-    std::string text = stateJson(e).dump(1) + "\n";
+    std::string text = stateText(e);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (out) out << text;
     if (!out) {

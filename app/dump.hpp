@@ -13,6 +13,9 @@ namespace lrc::app {
 
 nlohmann::ordered_json stateJson(Engine& e);
 
+/// The dump as the file holds it: one line per top-level key, log entry and object.
+std::string stateText(Engine& e);
+
 /// Writes the dump; false with `error` set when the file cannot be written.
 bool writeState(Engine& e, const std::filesystem::path& file, std::string& error);
 

@@ -212,13 +212,19 @@ std::optional<Check> parseCheck(const std::string& text, std::string& error) {
         }
         return c;
     }
+    const std::string unknown = "unknown check '" + head +
+                                "' (scene, active, inactive, missing, sound, loaded, pref, static, count, "
+                                "or TARGET.Component.field OP VALUE)";
     auto lhs = splitComparison(c.text, c, error);
-    if (!lhs) return std::nullopt;
+    if (!lhs) {
+        if (splitOn(c.text, '.').size() < 3) error = unknown;
+        return std::nullopt;
+    }
     c.kind = K::Field;
     c.name = *lhs;
     c.path = splitOn(*lhs, '.');
     if (c.path.size() < 3) {
-        error = "unknown check '" + head + "' (a field check reads TARGET.Component.field)";
+        error = unknown;
         return std::nullopt;
     }
     for (auto& p : c.path)

@@ -6,7 +6,7 @@
 #include <sstream>
 
 // The app's sources build only into the executable; the tests compile the parts they check.
-#include "app/demo.cpp"    // NOLINT(bugprone-suspicious-include)
+#include "app/demo.hpp"
 #include "app/runner.cpp"  // NOLINT(bugprone-suspicious-include)
 #include "common/ui.hpp"
 
