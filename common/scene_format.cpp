@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <fstream>
@@ -40,15 +41,26 @@ bool ContentDir::assetExists(const std::string& path, FieldKind kind) const {
 
 std::string briefJson(const json& v) {
     std::string s = v.dump();
-    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+    if (s.size() <= 40) return s;
+    std::size_t k = 37;
+    while (k > 0 && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80) --k;  // the log must stay valid UTF-8
+    return s.substr(0, k) + "...";
 }
+
+namespace {
+// A JSON number as a float; out-of-range values clamp instead of overflowing the cast.
+float num(const json& v) {
+    double d = v.get<double>();
+    return static_cast<float>(std::clamp(d, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+}
+}  // namespace
 
 std::optional<Vec3> parseVec(const json& v, std::size_t minSize, std::size_t maxSize, Vec3 fill) {
     if (!v.is_array() || v.size() < minSize || v.size() > maxSize) return std::nullopt;
     float out[3] = {fill.x, fill.y, fill.z};
     for (std::size_t i = 0; i < v.size(); ++i) {
         if (!v[i].is_number()) return std::nullopt;
-        out[i] = v[i].get<float>();
+        out[i] = num(v[i]);
     }
     return Vec3{out[0], out[1], out[2]};
 }
@@ -59,7 +71,7 @@ std::optional<Color> parseColor(const json& v) {
         float c[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i < v.size(); ++i) {
             if (!v[i].is_number()) return std::nullopt;
-            c[i] = v[i].get<float>();
+            c[i] = num(v[i]);
         }
         return Color{c[0], c[1], c[2], c[3]};
     }
@@ -123,7 +135,7 @@ std::string setPlainValue(Component& c, const FieldInfo& f, const json& v) {
         }
         case FieldKind::Float:
             if (!v.is_number()) return "expected a number";
-            f.ref<float>(c) = v.get<float>();
+            f.ref<float>(c) = num(v);
             return {};
         case FieldKind::String:
             if (!v.is_string()) return "expected a string";
@@ -160,7 +172,7 @@ std::string setPlainValue(Component& c, const FieldInfo& f, const json& v) {
                 return "expected an array of numbers";
             auto& list = f.ref<std::vector<float>>(c);
             list.clear();
-            for (auto& x : v) list.push_back(x.get<float>());
+            for (auto& x : v) list.push_back(num(x));
             return {};
         }
         case FieldKind::StringList: {
@@ -437,10 +449,10 @@ void Prep::read(const json& j, const std::string& parentPath, NodeSpec& s, int d
             if (auto p = parseVec(v, 2, 3)) s.pos = *p;
             else bad(path, k, v, "[x, y] or [x, y, z]");
         } else if (k == "rot") {
-            if (v.is_number()) s.rot = v.get<float>();
+            if (v.is_number()) s.rot = num(v);
             else bad(path, k, v, "degrees");
         } else if (k == "scale") {
-            if (v.is_number()) s.scale = Vec3{v.get<float>(), v.get<float>(), v.get<float>()};
+            if (v.is_number()) s.scale = Vec3{num(v), num(v), num(v)};
             else if (auto p = parseVec(v, 2, 3, {1, 1, 1})) s.scale = *p;
             else bad(path, k, v, "a number or [x, y] or [x, y, z]");
         } else if (k == "size") {

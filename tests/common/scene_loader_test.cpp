@@ -2,6 +2,7 @@
 // what awake sees, and how broken content is reported.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -380,6 +381,19 @@ TEST_F(SceneFiles, PrepareReportsStructureAndPrefabProblems) {
         EXPECT_NE(lines.front().find(c.says), std::string::npos) << lines.front();
         EXPECT_EQ(plan.ok(), !c.fatal);
     }
+}
+
+TEST_F(SceneFiles, HugeNumbersClampAndMessagesStayValidUtf8) {
+    ContentDir content{kContent};
+    ScenePlan plan = prepareSceneText(content, "t.json",
+                                      R"({"objects": [{"name": "A", "pos": [1e300, -1e300], "tag": ["ééééééééééééééééééééééé"]}]})");
+    ASSERT_TRUE(plan.ok());
+    ASSERT_EQ(plan.roots.size(), 1u);
+    EXPECT_EQ(plan.roots[0].pos->x, FLT_MAX);
+    EXPECT_EQ(plan.roots[0].pos->y, -FLT_MAX);
+    ASSERT_EQ(plan.problems.warnings.size(), 1u);
+    // The state dump writes log lines as JSON, which throws on a cut character.
+    EXPECT_NO_THROW((void)nlohmann::json(plan.problems.warnings[0]).dump());
 }
 
 TEST_F(SceneFiles, ReferencePathRules) {
