@@ -7,7 +7,7 @@
 namespace lrc {
 namespace {
 
-struct LoadingTest : ShellTest {
+struct ShellLoadingTest : ShellTest {
     static constexpr float kDt = 0.001f;
     GameObject* screen = nullptr;
     Image* bar = nullptr;
@@ -54,7 +54,7 @@ struct LoadingTest : ShellTest {
     }
 };
 
-TEST_F(LoadingTest, FirefighterFromItsSelectionClicksAtOnceShowsTheBarAndLoadsAfterIt) {
+TEST_F(ShellLoadingTest, FirefighterFromItsSelectionClicksAtOnceShowsTheBarAndLoadsAfterIt) {
     auto& l = loader<Loading_firefighter2>("SelectionScene", 0);
     double pressed = e.unscaledTime();
     l.LoadGame("CityScene");
@@ -67,7 +67,7 @@ TEST_F(LoadingTest, FirefighterFromItsSelectionClicksAtOnceShowsTheBarAndLoadsAf
     EXPECT_EQ(lastFill, 1);
 }
 
-TEST_F(LoadingTest, AmbulanceFromItsSelectionClicksAfterTheWaitLogsOnceAndWaitsTwice) {
+TEST_F(ShellLoadingTest, AmbulanceFromItsSelectionClicksAfterTheWaitLogsOnceAndWaitsTwice) {
     auto& l = loader<Loading2>("MySelection", 0.5f);
     double pressed = e.unscaledTime();
     l.LoadGame("AccidentView");
@@ -81,7 +81,7 @@ TEST_F(LoadingTest, AmbulanceFromItsSelectionClicksAfterTheWaitLogsOnceAndWaitsT
     EXPECT_EQ(logged("debug"), std::vector<std::string>{"LoadingScreen Active"});
 }
 
-TEST_F(LoadingTest, FromAnyOtherSceneOnlyTheWaitsPassAndNoPictureShows) {
+TEST_F(ShellLoadingTest, FromAnyOtherSceneOnlyTheWaitsPassAndNoPictureShows) {
     struct Case { bool ambulance; double expected; };
     for (Case c : {Case{true, 2 * 0.4}, Case{false, 0.4}}) {
         double pressed = 0;
@@ -100,7 +100,7 @@ TEST_F(LoadingTest, FromAnyOtherSceneOnlyTheWaitsPassAndNoPictureShows) {
     }
 }
 
-TEST_F(LoadingTest, AFailedLoadKeepsTheScreenAndASecondPressFindsTheBarFull) {
+TEST_F(ShellLoadingTest, AFailedLoadKeepsTheScreenAndASecondPressFindsTheBarFull) {
     auto& l = loader<Loading_firefighter2>("SelectionScene", 0);
     l.LoadGame("NoSuchScene");
     EXPECT_GT(timeToLoad("NoSuchScene", 3, 0), 2.0);
@@ -112,7 +112,7 @@ TEST_F(LoadingTest, AFailedLoadKeepsTheScreenAndASecondPressFindsTheBarFull) {
     EXPECT_NEAR(timeToLoad("CityScene", 3, pressed), 0.05 + 1, 0.02) << "the bar is never reset";
 }
 
-TEST_F(LoadingTest, PausedGameTimeHoldsTheLoad) {
+TEST_F(ShellLoadingTest, PausedGameTimeHoldsTheLoad) {
     auto& l = loader<Loading_firefighter2>("SelectionScene", 0);
     l.LoadGame("CityScene");
     e.timeScale = 0;

@@ -27,7 +27,7 @@ TEST_F(ShellTest, SplashWaitsThenLoadsTheNamedSceneOrSceneNumberOne) {
     }
 }
 
-struct MenuTest : ShellTest {
+struct ShellMenuTest : ShellTest {
     MainView2* menu = nullptr;
     Animator* grid = nullptr;
 
@@ -52,7 +52,7 @@ struct MenuTest : ShellTest {
     void click(const std::string& button) { press(button, *menu, "OnFunctbtn"); }
 };
 
-TEST_F(MenuTest, StartTurnsMultiTouchOffAndRequestsFullScreen1080p) {
+TEST_F(ShellMenuTest, StartTurnsMultiTouchOffAndRequestsFullScreen1080p) {
     e.platform().resW = 800;
     build();
     EXPECT_FALSE(e.platform().multiTouch);
@@ -61,7 +61,7 @@ TEST_F(MenuTest, StartTurnsMultiTouchOffAndRequestsFullScreen1080p) {
     EXPECT_TRUE(e.platform().fullScreen);
 }
 
-TEST_F(MenuTest, PrivacyNoticeAndMenuVariantFollowThePreferences) {
+TEST_F(ShellMenuTest, PrivacyNoticeAndMenuVariantFollowThePreferences) {
     struct Case { int accepted, levelChange; bool noticeShown, menu2Shown; };
     const Case cases[] = {{-1, -1, true, false}, {1, 0, false, false}, {2, 1, true, true}, {1, -3, false, true}};
     for (auto& c : cases) {
@@ -81,7 +81,7 @@ TEST_F(MenuTest, PrivacyNoticeAndMenuVariantFollowThePreferences) {
     }
 }
 
-TEST_F(MenuTest, AcceptingTheNoticeIsRememberedForLaterStarts) {
+TEST_F(ShellMenuTest, AcceptingTheNoticeIsRememberedForLaterStarts) {
     build();
     click("AcceptButton");
     EXPECT_FALSE(menu->PrivacyPanel->activeSelf());
@@ -94,7 +94,7 @@ TEST_F(MenuTest, AcceptingTheNoticeIsRememberedForLaterStarts) {
     EXPECT_FALSE(menu->PrivacyPanel->activeSelf());
 }
 
-TEST_F(MenuTest, ButtonsOpenAddressesQuitAndClickAsTheirRowSays) {
+TEST_F(ShellMenuTest, ButtonsOpenAddressesQuitAndClickAsTheirRowSays) {
     e.platform().config.privacyUrl = "file:///content/privacy.html";
     e.platform().config.storeUrl = "https://store.example/details?id=";
     e.platform().config.appId = "org.example.game";
@@ -118,7 +118,7 @@ TEST_F(MenuTest, ButtonsOpenAddressesQuitAndClickAsTheirRowSays) {
     }
 }
 
-TEST_F(MenuTest, QuitDialogOpensByButtonAndBackKeyAndNoLeavesTheMenuAsItWas) {
+TEST_F(ShellMenuTest, QuitDialogOpensByButtonAndBackKeyAndNoLeavesTheMenuAsItWas) {
     build();
     click("QuitButton");
     EXPECT_TRUE(menu->QuitDialoguebox->activeSelf());
@@ -131,7 +131,7 @@ TEST_F(MenuTest, QuitDialogOpensByButtonAndBackKeyAndNoLeavesTheMenuAsItWas) {
     EXPECT_TRUE(menu->QuitDialoguebox->activeSelf());
 }
 
-TEST_F(MenuTest, OptionGridFoldsOutThenInAndStartsFoldedInOnEveryMenuStart) {
+TEST_F(ShellMenuTest, OptionGridFoldsOutThenInAndStartsFoldedInOnEveryMenuStart) {
     build();
     click("optionButton");
     EXPECT_EQ(grid->currentState(), "grid_In");
@@ -147,7 +147,7 @@ TEST_F(MenuTest, OptionGridFoldsOutThenInAndStartsFoldedInOnEveryMenuStart) {
 
 // --- pause and mode buttons ---------------------------------------------------------
 
-struct PauseTest : ShellTest {
+struct ShellPauseTest : ShellTest {
     PauseGame* pause = nullptr;
     loadScene2* panelButtons = nullptr;
     Obj panel;
@@ -164,7 +164,7 @@ struct PauseTest : ShellTest {
     }
 };
 
-TEST_F(PauseTest, PauseFreezesGameTimeAndResumeRestoresIt) {
+TEST_F(ShellPauseTest, PauseFreezesGameTimeAndResumeRestoresIt) {
     int steps = 0;
     pause->invoke([&] { ++steps; }, 0.5f);
     pause->ClickPause();
@@ -180,7 +180,7 @@ TEST_F(PauseTest, PauseFreezesGameTimeAndResumeRestoresIt) {
     EXPECT_TRUE(logged("sound").empty()) << "pause and resume play no sound";
 }
 
-TEST_F(PauseTest, EveryWayOutOfAPausedScreenLoadsAtNormalSpeed) {
+TEST_F(ShellPauseTest, EveryWayOutOfAPausedScreenLoadsAtNormalSpeed) {
     const std::pair<const char*, const char*> ways[] = {
         {"HomeClick", "GameModes"}, {"OptionClickfirefighter", "SelectionScene"}, {"OptionClickAmbulance", "Selection"}};
     for (auto& [action, scene] : ways) {

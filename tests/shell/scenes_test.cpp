@@ -10,7 +10,7 @@ void registerShell(Registry& r);
 
 namespace {
 
-struct SceneFileTest : ShellTest {
+struct ShellSceneFileTest : ShellTest {
     void SetUp() override {
         registerEngineComponents();
         registerShell(registry());
@@ -29,7 +29,7 @@ struct SceneFileTest : ShellTest {
     }
 };
 
-TEST_F(SceneFileTest, EveryShellSceneLoadsCleanlyAndStartsWithoutErrors) {
+TEST_F(ShellSceneFileTest, EveryShellSceneLoadsCleanlyAndStartsWithoutErrors) {
     for (const char* scene : {"Splash", "MainView", "GameModes", "SelectionScene", "Selection", "MySelection"}) {
         eventLog().clear();
         ASSERT_TRUE(e.loadSceneNow(scene)) << scene;
@@ -38,7 +38,7 @@ TEST_F(SceneFileTest, EveryShellSceneLoadsCleanlyAndStartsWithoutErrors) {
     }
 }
 
-TEST_F(SceneFileTest, MenuAcceptsThePrivacyNoticeAndLeadsToTheModes) {
+TEST_F(ShellSceneFileTest, MenuAcceptsThePrivacyNoticeAndLeadsToTheModes) {
     ASSERT_TRUE(e.loadSceneNow("MainView"));
     e.frame(1.0f / 60);
     EXPECT_NE(e.findPath("Canvas/PrivacyPanel"), nullptr);
@@ -51,7 +51,7 @@ TEST_F(SceneFileTest, MenuAcceptsThePrivacyNoticeAndLeadsToTheModes) {
     EXPECT_EQ(errors(), std::vector<std::string>{});
 }
 
-TEST_F(SceneFileTest, PausePrefabFreezesTheMissionAndItsButtonsLeaveAtNormalSpeed) {
+TEST_F(ShellSceneFileTest, PausePrefabFreezesTheMissionAndItsButtonsLeaveAtNormalSpeed) {
     ASSERT_TRUE(e.loadSceneNow("GameModes"));
     GameObject* pause = instantiatePrefab(e, "pause");
     ASSERT_NE(pause, nullptr);

@@ -14,7 +14,7 @@ void registerShell(Registry& r);
 
 namespace {
 
-struct SelectionTest : ShellTest {
+struct ShellSelectionTest : ShellTest {
     std::vector<Obj> pages;
     Obj next, forward;
 
@@ -52,7 +52,7 @@ struct SelectionTest : ShellTest {
     }
 };
 
-TEST_F(SelectionTest, FirefighterArrowsHideNextOnTheLastPageAndBringItBackOnlyOnPageOne) {
+TEST_F(ShellSelectionTest, FirefighterArrowsHideNextOnTheLastPageAndBringItBackOnlyOnPageOne) {
     auto& s = screen<Selection_firefighter2>(5);
     EXPECT_FALSE(e.platform().multiTouch);
     std::vector<std::string> seen;
@@ -66,7 +66,7 @@ TEST_F(SelectionTest, FirefighterArrowsHideNextOnTheLastPageAndBringItBackOnlyOn
     EXPECT_EQ(logged("sound").size(), 8u) << "home plays no sound";
 }
 
-TEST_F(SelectionTest, AmbulanceArrowsWorkTheSameOverFourPages) {
+TEST_F(ShellSelectionTest, AmbulanceArrowsWorkTheSameOverFourPages) {
     auto& s = screen<MySelection2>(4);
     std::vector<std::string> seen;
     for (int i = 0; i < 3; ++i) { s.OnNextClick(); seen.push_back(state()); }
@@ -78,7 +78,7 @@ TEST_F(SelectionTest, AmbulanceArrowsWorkTheSameOverFourPages) {
     EXPECT_EQ(seen, (std::vector<std::string>{"2 > <", "3 > <", "4 - <", "3 - <", "4 - <", "3 - <", "2 - <", "1 > -"}));
 }
 
-TEST_F(SelectionTest, ArrowsLeftUpByTheSceneNeverLeaveThePageRange) {
+TEST_F(ShellSelectionTest, ArrowsLeftUpByTheSceneNeverLeaveThePageRange) {
     auto& s = screen<MySelection2>(4);
     s.OnForwardClick();
     EXPECT_EQ(state(), "1 > -");
@@ -88,7 +88,7 @@ TEST_F(SelectionTest, ArrowsLeftUpByTheSceneNeverLeaveThePageRange) {
     EXPECT_EQ(shownPage(), 3);
 }
 
-TEST_F(SelectionTest, CaseButtonsSetTheCaseValueNotTheButtonName) {
+TEST_F(ShellSelectionTest, CaseButtonsSetTheCaseValueNotTheButtonName) {
     auto& s = screen<MySelection2>(4);
     const std::pair<const char*, const char*> cases[] = {
         {"BikeCarCrash", "BikeCarCrash"}, {"Slipping", "slip"}, {"StomachPain", "stomach"}, {"CarHit", "CarHit"}};
@@ -107,7 +107,7 @@ TEST_F(SelectionTest, CaseButtonsSetTheCaseValueNotTheButtonName) {
     EXPECT_TRUE(logged("sound").empty());
 }
 
-TEST_F(SelectionTest, TheCurrentCasePanelIsShownWhenTheScreenStarts) {
+TEST_F(ShellSelectionTest, TheCurrentCasePanelIsShownWhenTheScreenStarts) {
     const std::pair<const char*, int> cases[] = {{"default", -1}, {"BikeCarCrash", 0}, {"slip", 1}, {"stomach", 2}, {"CarHit", 3}};
     for (auto& [name, shown] : cases) {
         MySelection2::SceneName = name;
@@ -127,7 +127,7 @@ TEST_F(SelectionTest, TheCurrentCasePanelIsShownWhenTheScreenStarts) {
     }
 }
 
-TEST_F(SelectionTest, SkipButtonStaysOnlyOutsideACaseOrAfterAFinishedOne) {
+TEST_F(ShellSelectionTest, SkipButtonStaysOnlyOutsideACaseOrAfterAFinishedOne) {
     struct Case { const char* sceneName; int skip; bool kept; };
     const Case cases[] = {{"default", 0, true}, {"BikeCarCrash", 0, false}, {"slip", 0, false},
                           {"stomach", 0, false}, {"CarHit", 0, false}, {"CarHit", 1, true}, {"Slipping", 0, true}};
@@ -145,7 +145,7 @@ TEST_F(SelectionTest, SkipButtonStaysOnlyOutsideACaseOrAfterAFinishedOne) {
     }
 }
 
-TEST_F(SelectionTest, CheckingPanelPicksTheStomachPanelOnlyForTheStomachCase) {
+TEST_F(ShellSelectionTest, CheckingPanelPicksTheStomachPanelOnlyForTheStomachCase) {
     for (const char* name : {"stomach", "default", "slip"}) {
         MySelection2::SceneName = name;
         GameObject& root = e.create("Scene");
@@ -162,7 +162,7 @@ TEST_F(SelectionTest, CheckingPanelPicksTheStomachPanelOnlyForTheStomachCase) {
     }
 }
 
-TEST_F(SelectionTest, CaseFlagsOutliveTheirSceneAndAreReadableByName) {
+TEST_F(ShellSelectionTest, CaseFlagsOutliveTheirSceneAndAreReadableByName) {
     registerShell(registry());
     e.sceneList = {"Hospital", "AmbulanceWashing"};
     scenes["Hospital"] = [](Engine& en) { en.create("GameManager").add<GameManager>().L4 = true; };

@@ -8,9 +8,9 @@
 namespace lrc {
 namespace {
 
-struct SoundTest : ShellTest {
+struct ShellSoundTest : ShellTest {
     int countCalls(const std::string& call) const {
-        auto& c = const_cast<SoundTest*>(this)->audio().calls;
+        auto& c = const_cast<ShellSoundTest*>(this)->audio().calls;
         return static_cast<int>(std::count(c.begin(), c.end(), call));
     }
     /// A looping source on a child of the service.
@@ -23,7 +23,7 @@ struct SoundTest : ShellTest {
     }
 };
 
-TEST_F(SoundTest, EveryOneShotPlaysItsOwnClipOnTheServiceSourceAndIsLogged) {
+TEST_F(ShellSoundTest, EveryOneShotPlaysItsOwnClipOnTheServiceSourceAndIsLogged) {
     auto& s = addSoundService();
     int id = s.owner()->get<AudioSource>()->id();
     const std::pair<const char*, const char*> table[] = {
@@ -51,7 +51,7 @@ TEST_F(SoundTest, EveryOneShotPlaysItsOwnClipOnTheServiceSourceAndIsLogged) {
     }
 }
 
-TEST_F(SoundTest, OneShotsOverlapAndTheFullStopCutsThemAllOff) {
+TEST_F(ShellSoundTest, OneShotsOverlapAndTheFullStopCutsThemAllOff) {
     auto& s = addSoundService();
     int id = s.owner()->get<AudioSource>()->id();
     s.PlayCorrectSound();
@@ -64,7 +64,7 @@ TEST_F(SoundTest, OneShotsOverlapAndTheFullStopCutsThemAllOff) {
     EXPECT_EQ(logged("sound").back(), "StopWaterSpray1Sound");
 }
 
-TEST_F(SoundTest, LoopsStartPauseAndResumeWithoutRewinding) {
+TEST_F(ShellSoundTest, LoopsStartPauseAndResumeWithoutRewinding) {
     auto& s = addSoundService();
     s.waterSpray = loopChild(s, "waterSpray");
     s.siren = loopChild(s, "siren");
@@ -85,7 +85,7 @@ TEST_F(SoundTest, LoopsStartPauseAndResumeWithoutRewinding) {
     EXPECT_TRUE(s.waterSpray->isPlaying()) << "the one-shot stop leaves the looping sources alone";
 }
 
-TEST_F(SoundTest, EmptyClipsAndMissingSourcesPlayNothingButAreLogged) {
+TEST_F(ShellSoundTest, EmptyClipsAndMissingSourcesPlayNothingButAreLogged) {
     auto& s = addSoundService();
     s.ItemCorrect = Clip{};
     s.PlayCorrectSound();
@@ -95,7 +95,7 @@ TEST_F(SoundTest, EmptyClipsAndMissingSourcesPlayNothingButAreLogged) {
     EXPECT_EQ(logged("sound"), (std::vector<std::string>{"PlayCorrectSound", "PlaySoapSound", "StopSoapSound"}));
 }
 
-TEST_F(SoundTest, ServiceIsFoundOnceKeptAcrossScenesAndLaterServicesAreIgnored) {
+TEST_F(ShellSoundTest, ServiceIsFoundOnceKeptAcrossScenesAndLaterServicesAreIgnored) {
     e.sceneList = {"A", "B"};
     SoundManager2* first = nullptr;
     scenes["A"] = [&](Engine&) {
@@ -123,7 +123,7 @@ TEST_F(SoundTest, ServiceIsFoundOnceKeptAcrossScenesAndLaterServicesAreIgnored) 
     EXPECT_EQ(SoundManager2::instance().owner()->name(), "SecondService") << "a cached object that is gone reads as none";
 }
 
-TEST_F(SoundTest, WithNoServiceAnOperationOnlyLogs) {
+TEST_F(ShellSoundTest, WithNoServiceAnOperationOnlyLogs) {
     SoundManager2::instance().PlayCorrectSound();
     SoundManager2::instance().PlayWaterSpraySound();
     SoundManager2::instance().StopWaterSpray1Sound();
@@ -133,7 +133,7 @@ TEST_F(SoundTest, WithNoServiceAnOperationOnlyLogs) {
 
 // --- mute button ---------------------------------------------------------------
 
-struct MuteTest : SoundTest {
+struct ShellMuteTest : ShellSoundTest {
     SoundSetting& addSoundButton() {
         GameObject& b = e.create("SoundButton");
         b.add<Image>();
@@ -145,7 +145,7 @@ struct MuteTest : SoundTest {
     }
 };
 
-TEST_F(MuteTest, FirstLaunchCreatesTheKeyUnmutedWithTheSoundOnIcon) {
+TEST_F(ShellMuteTest, FirstLaunchCreatesTheKeyUnmutedWithTheSoundOnIcon) {
     auto& b = addSoundButton();
     e.frame(0.016f);
     EXPECT_TRUE(e.prefs().hasKey("Muted"));
@@ -155,7 +155,7 @@ TEST_F(MuteTest, FirstLaunchCreatesTheKeyUnmutedWithTheSoundOnIcon) {
     EXPECT_FALSE(listenerPaused());
 }
 
-TEST_F(MuteTest, PressPausesEverythingPersistsAndASecondPressResumes) {
+TEST_F(ShellMuteTest, PressPausesEverythingPersistsAndASecondPressResumes) {
     auto& s = addSoundService();
     s.waterSpray = loopChild(s, "waterSpray");
     auto& b = addSoundButton();
@@ -178,7 +178,7 @@ TEST_F(MuteTest, PressPausesEverythingPersistsAndASecondPressResumes) {
     EXPECT_TRUE(s.waterSpray->isPlaying());
 }
 
-TEST_F(MuteTest, MuteIsKeptAcrossSceneChangesAndOddValuesReadAsSoundOn) {
+TEST_F(ShellMuteTest, MuteIsKeptAcrossSceneChangesAndOddValuesReadAsSoundOn) {
     e.sceneList = {"A", "B"};
     scenes["A"] = [&](Engine&) { addSoundButton(); };
     scenes["B"] = [&](Engine&) { addSoundButton(); };
