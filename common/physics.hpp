@@ -95,9 +95,8 @@ public:
     /// A Rigidbody2D on `o` came or went: its colliders change kind at the next step.
     void bodyChanged(GameObject& o);
 
-    struct Impl;
-
 private:
+    struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
