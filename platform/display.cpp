@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cmath>
 
 #include "common/input.hpp"
 #include "common/log.hpp"
@@ -115,16 +116,13 @@ void Display::Impl::windowed() {
 }
 
 void Display::Impl::updateRasterScale() {
-    if (!painter || !window || painter->sprites.maxTextureSize <= 0) return;
+    if (!painter || !window) return;
     int ow = 0, oh = 0;
     if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return;
     float k = std::min(static_cast<float>(ow) / kLogicalW, static_cast<float>(oh) / kLogicalH);
-    // Pictures stay sharp up to twice the logical size; smaller windows rasterize smaller.
-    float scale = std::clamp(k, 0.25f, 2.0f);
-    if (scale != painter->rasterScale) {
-        painter->rasterScale = scale;
-        painter->dropTextures();
-    }
+    // Pictures stay sharp up to twice the logical size. Quarter steps, so dragging the window's
+    // edge makes few new sizes; textures of the old scale age out of the cache.
+    painter->rasterScale = std::clamp(std::round(k * 4) / 4, 0.25f, 2.0f);
 }
 
 void Display::Impl::setBackgrounded(bool bg) {
@@ -269,9 +267,10 @@ bool Display::pollEvents(Engine& e) {
             case SDL_APP_WILLENTERBACKGROUND:
             case SDL_APP_DIDENTERBACKGROUND: d.appBackground = true; break;
             case SDL_APP_DIDENTERFOREGROUND: d.appBackground = false; break;
-            case SDL_RENDER_DEVICE_RESET:
-            case SDL_RENDER_TARGETS_RESET:
-                dropTextures();
+            case SDL_RENDER_DEVICE_RESET: dropTextures(); break;
+            case SDL_RENDER_TARGETS_RESET:  // only render targets lost their contents
+                if (d.shot) SDL_DestroyTexture(d.shot);
+                d.shot = nullptr;
                 break;
             default: break;
         }

@@ -38,6 +38,10 @@ SDL_Color sdlColor(Color c) {
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+bool isWhite(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
+Rgba8 rgba8(SDL_Color c) { return {c.r, c.g, c.b, c.a}; }
+
 void tint(SDL_Texture* t, SDL_Color c) {
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
@@ -137,7 +141,7 @@ void drawFan(SDL_Renderer* r, SDL_Texture* tex, const PaintFrame& f, const Place
     } else {  // a quad, corners in order
         idx = {0, 1, 2, 0, 2, 3};
     }
-    if (tex) tint(tex, {255, 255, 255, 255});
+    if (tex) tint(tex, kWhite);
     SDL_RenderGeometry(r, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
@@ -178,6 +182,7 @@ std::vector<Vec2> fillShape(int method, int origin, float amount, float hx, floa
 
 Painter::Painter(SDL_Renderer* r, bool software)
     : sprites(r), texts(r), renderer_(r), software_(software) {
+    sprites.keepPixels = software;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r, &info) == 0 && info.max_texture_width > 0)
         sprites.maxTextureSize = std::min(info.max_texture_width, info.max_texture_height);
@@ -299,8 +304,14 @@ void Painter::drawImage(const PaintFrame& f, GameObject& o, const Image& im) {
             texH = ct->h;
             exact = !missing && texW == sizeBucket(w * rasterScale) && texH == sizeBucket(h * rasterScale);
         }
-        if (missing) col = {255, 255, 255, 255};
+        if (missing) col = kWhite;
         if (!tex) return;
+        if (software_ && !missing && !isWhite(col)) {
+            if (const CachedTexture* t = sprites.tinted(*ct, rgba8(col))) {
+                tex = t->tex;
+                col = kWhite;
+            }
+        }
     }
 
     if (filled && amount < 1) {
@@ -311,7 +322,8 @@ void Painter::drawImage(const PaintFrame& f, GameObject& o, const Image& im) {
     }
     if (!tex) {
         if (p.angle == 0 && !p.flip) {
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            // Opaque fills skip blending: a plain fill is many times faster in software.
+            SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
             SDL_FRect r{p.centre.x - w / 2, p.centre.y - h / 2, w, h};
             SDL_RenderFillRectF(renderer_, &r);
@@ -347,8 +359,10 @@ void Painter::drawText(const PaintFrame& f, GameObject& o, const Text& t) {
     if (px < 2 || f.offScreen(p)) return;
     px = std::min(px, 512);
     int wrap = static_cast<int>(std::lround(std::fabs(o.size.x) * sx * rasterScale));
-    const CachedTexture* ct = texts.get(t.text, t.bold, px, wrap, t.align);
+    // Software: rendered in its colour, so the copy needs no modulation; hardware tints for free.
+    const CachedTexture* ct = texts.get(t.text, t.bold, px, wrap, t.align, software_ ? rgba8(col) : Rgba8{});
     if (!ct) return;
+    if (software_) col = kWhite;
     float dw = ct->w / rasterScale, dh = ct->h / rasterScale;
     float half = p.width() / 2;
     float along = t.align == 0 ? -half + dw / 2 : (t.align == 2 ? half - dw / 2 : 0);
@@ -390,7 +404,7 @@ void Painter::drawParticles(const PaintFrame& f, GameObject& o, const ParticleSy
     for (auto& q : parts) {
         float w = q.size * f.ppu, h = w * aspect;
         if (w < 0.5f) continue;
-        SDL_Color col = missing ? SDL_Color{255, 255, 255, 255} : sdlColor(q.color);
+        SDL_Color col = missing ? kWhite : sdlColor(q.color);
         if (col.a == 0) continue;
         Vec2 c = f.cam->worldToScreen(q.position);
         if (c.x + w < 0 || c.x - w > f.screenW || c.y + h < 0 || c.y - h > f.screenH) continue;

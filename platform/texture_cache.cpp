@@ -8,6 +8,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -25,17 +26,26 @@ CachedTexture* TextureStore::find(const std::string& key, long long frame) {
     return &it->second;
 }
 
-CachedTexture& TextureStore::put(const std::string& key, SDL_Texture* tex, long long frame) {
+namespace {
+void release(CachedTexture& c) {
+    if (c.tex) SDL_DestroyTexture(c.tex);
+    if (c.pixels) SDL_FreeSurface(c.pixels);
+}
+}  // namespace
+
+CachedTexture& TextureStore::put(const std::string& key, SDL_Texture* tex, long long frame, SDL_Surface* pixels) {
     auto old = entries_.find(key);
     if (old != entries_.end()) {
         bytes_ -= old->second.bytes;
-        if (old->second.tex) SDL_DestroyTexture(old->second.tex);
+        release(old->second);
         entries_.erase(old);
     }
     CachedTexture c;
     c.tex = tex;
+    c.pixels = pixels;
+    c.key = key;
     if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &c.w, &c.h);
-    c.bytes = static_cast<std::size_t>(c.w) * static_cast<std::size_t>(c.h) * 4;
+    c.bytes = static_cast<std::size_t>(c.w) * static_cast<std::size_t>(c.h) * (pixels ? 8 : 4);
     c.lastUsed = frame;
     bytes_ += c.bytes;
     return entries_.emplace(key, c).first->second;
@@ -50,7 +60,7 @@ void TextureStore::trim(std::size_t cap, long long frame) {
     for (auto it : old) {
         if (bytes_ <= cap) break;
         bytes_ -= it->second.bytes;
-        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+        release(it->second);
         entries_.erase(it);
     }
 }
@@ -71,8 +81,7 @@ CachedTexture* TextureStore::nearest(const std::string& prefix, int w, int h, lo
 }
 
 void TextureStore::clear() {
-    for (auto& [k, c] : entries_)
-        if (c.tex) SDL_DestroyTexture(c.tex);
+    for (auto& [k, c] : entries_) release(c);
     entries_.clear();
     bytes_ = 0;
 }
@@ -85,12 +94,14 @@ std::string sizeKey(const std::string& path, int w, int h) {
     return path + '|' + std::to_string(w) + 'x' + std::to_string(h);
 }
 
-// Straight-alpha ARGB is the software renderer's fast blending path.
-SDL_Texture* toTexture(SDL_Renderer* r, SDL_Surface* s) {
+// Straight-alpha ARGB is the software renderer's fast blending path. The converted
+// pixels are handed back through `keep` when asked for.
+SDL_Texture* toTexture(SDL_Renderer* r, SDL_Surface* s, SDL_Surface** keep = nullptr) {
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, conv ? conv : s);
-    if (conv) SDL_FreeSurface(conv);
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (keep && t && conv) *keep = conv;
+    else if (conv) SDL_FreeSurface(conv);
     return t;
 }
 
@@ -119,7 +130,8 @@ const CachedTexture* SpriteCache::get(const std::string& path, int w, int h, std
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
     SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;  // it leaves the stream open
     if (rw) SDL_RWclose(rw);
-    SDL_Texture* tex = s ? toTexture(renderer_, s) : nullptr;
+    SDL_Surface* pixels = nullptr;
+    SDL_Texture* tex = s ? toTexture(renderer_, s, keepPixels ? &pixels : nullptr) : nullptr;
     if (s) SDL_FreeSurface(s);
     spentMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (!tex) {
@@ -129,6 +141,36 @@ const CachedTexture* SpriteCache::get(const std::string& path, int w, int h, std
         return nullptr;
     }
     ++rasterized_;
+    return &store_.put(key, tex, frame_, pixels);
+}
+
+const CachedTexture* SpriteCache::tinted(const CachedTexture& base, Rgba8 c) {
+    if (!base.pixels) return nullptr;
+    char hex[12];
+    std::snprintf(hex, sizeof hex, "#%02x%02x%02x%02x", c.r, c.g, c.b, c.a);
+    std::string key = base.key + hex;
+    if (CachedTexture* t = store_.find(key, frame_)) return t;
+    SDL_Surface* src = base.pixels;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    // What a modulated copy computes, done once: each channel times the tint.
+    const unsigned m[4] = {c.b, c.g, c.r, c.a};  // ARGB8888 words, lowest byte first
+    Uint8 table[4][256];
+    for (int k = 0; k < 4; ++k)
+        for (unsigned v = 0; v < 256; ++v) table[k][v] = static_cast<Uint8>((v * m[k] + 127u) / 255u);
+    for (int y = 0; y < src->h; ++y) {
+        auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
+        auto* o = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < src->w; ++x) {
+            Uint32 p = in[x];
+            o[x] = Uint32(table[0][p & 255u]) | Uint32(table[1][(p >> 8) & 255u]) << 8 |
+                   Uint32(table[2][(p >> 16) & 255u]) << 16 | Uint32(table[3][p >> 24]) << 24;
+        }
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, out);
+    SDL_FreeSurface(out);
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     return &store_.put(key, tex, frame_);
 }
 
@@ -167,15 +209,18 @@ TTF_Font* TextCache::font(bool bold, int px) {
     return f;
 }
 
-const CachedTexture* TextCache::get(const std::string& text, bool bold, int px, int wrap, int align) {
+const CachedTexture* TextCache::get(const std::string& text, bool bold, int px, int wrap, int align,
+                                    Rgba8 colour) {
+    char hex[12];
+    std::snprintf(hex, sizeof hex, "%02x%02x%02x%02x", colour.r, colour.g, colour.b, colour.a);
     std::string key = std::to_string(bold) + '|' + std::to_string(px) + '|' + std::to_string(wrap) + '|' +
-                      std::to_string(align) + '|' + text;
+                      std::to_string(align) + '|' + hex + '|' + text;
     if (CachedTexture* c = store_.find(key, frame_)) return c->tex ? c : nullptr;
     TTF_Font* f = font(bold, px);
     if (!f) return nullptr;
     TTF_SetFontWrappedAlign(f, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
                                : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{colour.r, colour.g, colour.b, colour.a},
                                                     static_cast<Uint32>(std::max(wrap, 0)));
     SDL_Texture* tex = s ? toTexture(renderer_, s) : nullptr;
     if (s) SDL_FreeSurface(s);

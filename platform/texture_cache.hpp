@@ -10,6 +10,7 @@
 #include <utility>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -17,9 +18,17 @@ namespace lrc {
 
 struct CachedTexture {
     SDL_Texture* tex = nullptr;
+    SDL_Surface* pixels = nullptr;  ///< kept for making tinted copies (software renderer only)
     int w = 0, h = 0;          ///< pixels
     std::size_t bytes = 0;
     long long lastUsed = 0;    ///< frame number
+    std::string key;
+};
+
+/// RGBA, 0..255 each.
+struct Rgba8 {
+    unsigned char r = 255, g = 255, b = 255, a = 255;
+    bool white() const { return r == 255 && g == 255 && b == 255 && a == 255; }
 };
 
 class TextureStore {
@@ -33,8 +42,8 @@ public:
     CachedTexture* find(const std::string& key, long long frame);
     /// Among keys starting with `prefix`, the entry closest to w x h pixels (marked used), or null.
     CachedTexture* nearest(const std::string& prefix, int w, int h, long long frame);
-    /// Takes ownership of `tex`.
-    CachedTexture& put(const std::string& key, SDL_Texture* tex, long long frame);
+    /// Takes ownership of `tex` and `pixels`.
+    CachedTexture& put(const std::string& key, SDL_Texture* tex, long long frame, SDL_Surface* pixels = nullptr);
     /// Evicts least recently used entries not used in `frame` until at most `cap` bytes are held.
     void trim(std::size_t cap, long long frame);
     void clear();
@@ -58,11 +67,15 @@ public:
     /// a nearby size already held is given instead. Null when the picture cannot be
     /// drawn; `problem` then says why.
     const CachedTexture* get(const std::string& path, int w, int h, std::string* problem = nullptr);
+    /// `base` with the tint multiplied in, so the software renderer copies it without modulation
+    /// (modulated copies are about four times slower there). Null when `base` kept no pixels.
+    const CachedTexture* tinted(const CachedTexture& base, Rgba8 c);
     void trim(std::size_t cap) { store_.trim(cap, frame_); }
     void clear() { store_.clear(); failed_.clear(); }
     const TextureStore& store() const { return store_; }
     int rasterized() const { return rasterized_; }
     int maxTextureSize = 4096;
+    bool keepPixels = false;   ///< keep rasterized pixels for tinted copies
 
 private:
     SDL_Renderer* renderer_;
@@ -73,7 +86,7 @@ private:
     int rasterized_ = 0;
 };
 
-/// Texts rendered white (tinted when drawn), by font, pixel size, wrap width and alignment.
+/// Rendered texts by string, font, pixel size, wrap width, alignment and colour.
 class TextCache {
 public:
     explicit TextCache(SDL_Renderer* r) : renderer_(r) {}
@@ -82,8 +95,8 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     void beginFrame(long long frame) { frame_ = frame; }
-    /// Null when no font could be opened or the text renders to nothing.
-    const CachedTexture* get(const std::string& text, bool bold, int px, int wrap, int align);
+    /// Rendered in `colour`. Null when no font could be opened or the text renders to nothing.
+    const CachedTexture* get(const std::string& text, bool bold, int px, int wrap, int align, Rgba8 colour);
     void trim(std::size_t cap) { store_.trim(cap, frame_); }
     void clear() { store_.clear(); }
     const TextureStore& store() const { return store_; }
