@@ -43,7 +43,8 @@ TEST_F(ShellSceneFileTest, MenuAcceptsThePrivacyNoticeAndLeadsToTheModes) {
     e.frame(1.0f / 60);
     EXPECT_NE(e.findPath("Canvas/PrivacyPanel"), nullptr);
     EXPECT_EQ(e.findPath("Canvas/fire"), nullptr);
-    click("Canvas/PrivacyPanel/AcceptButton");
+    runFor(1.0f);  // the notice pops in
+    click("Canvas/PrivacyPanel/NoticeBoard/AcceptButton");
     EXPECT_EQ(e.prefs().getInt("PrivacyAccepted"), 1);
     click("Canvas/fire/Menu1/PlayButton");
     runFor(0.2f);
