@@ -315,3 +315,54 @@ TEST_F(ContentCheckTest, TheValidatorNamesWhatEachToolLacks) {
 
 }  // namespace
 }  // namespace lrc
+
+#include "common/scene_loader.hpp"
+#include "game_register.hpp"
+
+namespace lrc {
+namespace {
+
+// --- configured from a scene file -------------------------------------------------------
+
+struct SceneFileTest : ShellTest {
+    SceneFileTest() { registerGameComponents(); }
+    Vec2 screenOf(const std::string& path) { return e.camera.worldToScreen(e.findPath(path)->position().xy()); }
+    void drop(const std::string& tool, const std::string& slot) {
+        pointer().pointerDown(screenOf(tool));
+        pointer().pointerMove(screenOf(tool) + Vec2{0, 200});
+        runFor(0.05f);
+        pointer().pointerMove(screenOf(slot));
+        runFor(0.05f);
+        pointer().pointerUp(pointer().position());
+        runFor(0.05f);
+    }
+};
+
+TEST_F(SceneFileTest, PartsConfiguredInASceneFileReturnHomeOrSnap) {
+    ASSERT_TRUE(loadSceneFile(e, std::filesystem::path(LRC_TEST_DIR) / "fixtures/firefighter/scenes/PartTray.json"));
+    runFor(0.05f);
+    for (auto& l : eventLog().entries()) EXPECT_NE(l.kind, "error") << l.text;
+    std::vector<std::string> unmet;
+    e.forEach([&](GameObject& o) {
+        for (auto& c : o.components())
+            for (auto& x : c->type().expects)
+                if (std::string w = x.check(*c); !w.empty()) unmet.push_back(o.path() + ": " + w);
+    });
+    EXPECT_EQ(unmet, std::vector<std::string>{});
+
+    GameObject& part1 = *e.findPath("Canvas/grid/part1");
+    drop("Canvas/grid/part1", "Canvas/truck/part2");
+    EXPECT_TRUE(part1.activeSelf());
+    EXPECT_EQ(part1.parent(), e.findPath("Canvas/grid"));
+    EXPECT_EQ(part1.siblingIndex(), 0);
+    EXPECT_EQ(part1.localScale, (Vec3{0.8f, 0.8f, 0}));
+    EXPECT_EQ(part1.anchoredPosition(), (Vec2{0, 150}));
+
+    drop("Canvas/grid/part2", "Canvas/truck/part2");
+    EXPECT_EQ(e.findPath("Canvas/grid/part2"), nullptr) << "snapped parts are put away";
+    EXPECT_TRUE(e.findPath("Canvas/truck/part2")->need<Image>().enabled());
+    EXPECT_EQ(logged("sound"), std::vector<std::string>{"PlayCorrectSound"});
+}
+
+}  // namespace
+}  // namespace lrc

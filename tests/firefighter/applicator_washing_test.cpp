@@ -290,6 +290,23 @@ TEST_F(WashingTest, PolishSpotsAreCopiedAtTheNozzleUnderThePolishLayer) {
     release();
 }
 
+TEST_F(WashingTest, AToolMissingItsEntriesLogsEachOnceAndStillFinishes) {
+    Tool& t = washTool("blower");
+    t.obj.resize(1);  // no progress bar
+    std::vector<GameObject*> leaves;
+    for (int k = 0; k < 6; ++k) leaves.push_back(&target("leaf", gridPx(k), "leave"));
+    press(t.gameObject());
+    moveTo(away);
+    for (GameObject* leaf : leaves) moveOnto(*leaf);
+    release();
+    EXPECT_FALSE(t.gameObject().activeSelf()) << "the task itself does not need the bar";
+    EXPECT_TRUE(unlocked(*t.obj[0]));
+    int barLines = 0;
+    for (auto& l : eventLog().entries())
+        if (l.kind == "error" && l.text.find("obj[1]") != std::string::npos) ++barLines;
+    EXPECT_EQ(barLines, 1);
+}
+
 // --- the finisher and the end of the mission -----------------------------------------
 
 struct FinisherTest : WashingTest {
