@@ -14,10 +14,20 @@ namespace {
 Engine* gCurrent = nullptr;
 constexpr double kTimeEps = 1e-6;
 
-template <class V> void eraseOne(std::unordered_multimap<std::string, GameObject*>& m, const std::string& key, V* o) {
-    auto [a, b] = m.equal_range(key);
-    for (auto it = a; it != b; ++it)
-        if (it->second == o) { m.erase(it); return; }
+using Index = std::unordered_map<std::string, std::unordered_set<GameObject*>>;
+void eraseOne(Index& m, const std::string& key, GameObject* o) {
+    auto it = m.find(key);
+    if (it == m.end()) return;
+    it->second.erase(o);
+    if (it->second.empty()) m.erase(it);
+}
+GameObject* firstActive(const Index& m, const std::string& key) {
+    auto it = m.find(key);
+    if (it == m.end()) return nullptr;
+    GameObject* best = nullptr;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy() && (!best || o->serial() < best->serial())) best = o;
+    return best;
 }
 }  // namespace
 
@@ -70,8 +80,8 @@ void Engine::setAudio(std::unique_ptr<AudioBackend> a) { audio_ = std::move(a); 
 
 void Engine::registerObject(GameObject& o) {
     o.serial_ = nextSerial_++;
-    byName_.emplace(o.name(), &o);
-    byTag_.emplace(o.tag(), &o);
+    byName_[o.name()].insert(&o);
+    byTag_[o.tag()].insert(&o);
 }
 
 void Engine::unregisterObject(GameObject& o) {
@@ -81,12 +91,12 @@ void Engine::unregisterObject(GameObject& o) {
 
 void Engine::rename(GameObject& o, const std::string& oldName) {
     eraseOne(byName_, oldName, &o);
-    byName_.emplace(o.name(), &o);
+    byName_[o.name()].insert(&o);
 }
 
 void Engine::retag(GameObject& o, const std::string& oldTag) {
     eraseOne(byTag_, oldTag, &o);
-    byTag_.emplace(o.tag(), &o);
+    byTag_[o.tag()].insert(&o);
 }
 
 GameObject& Engine::create(std::string name, GameObject* parent) {
@@ -181,13 +191,7 @@ void Engine::flushDestroyed() {
     }
 }
 
-GameObject* Engine::find(const std::string& name) const {
-    GameObject* best = nullptr;
-    auto [a, b] = byName_.equal_range(name);
-    for (auto it = a; it != b; ++it)
-        if (it->second->activeInHierarchy() && (!best || it->second->serial() < best->serial())) best = it->second;
-    return best;
-}
+GameObject* Engine::find(const std::string& name) const { return firstActive(byName_, name); }
 
 GameObject* Engine::findPath(const std::string& path, bool includeHidden) const {
     std::vector<std::string> parts;
@@ -213,19 +217,23 @@ GameObject* Engine::findPath(const std::string& path, bool includeHidden) const 
 
 std::vector<GameObject*> Engine::findAllWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
-    auto [a, b] = byTag_.equal_range(tag);
-    for (auto it = a; it != b; ++it)
-        if (it->second->activeInHierarchy()) out.push_back(it->second);
+    if (auto it = byTag_.find(tag); it != byTag_.end())
+        for (GameObject* o : it->second)
+            if (o->activeInHierarchy()) out.push_back(o);
     std::sort(out.begin(), out.end(), [](GameObject* x, GameObject* y) { return x->serial() < y->serial(); });
     return out;
 }
 
-GameObject* Engine::findWithTag(const std::string& tag) const {
-    GameObject* best = nullptr;
-    auto [a, b] = byTag_.equal_range(tag);
-    for (auto it = a; it != b; ++it)
-        if (it->second->activeInHierarchy() && (!best || it->second->serial() < best->serial())) best = it->second;
-    return best;
+GameObject* Engine::findWithTag(const std::string& tag) const { return firstActive(byTag_, tag); }
+
+void Engine::showTogether(const std::vector<GameObject*>& objects) {
+    std::vector<std::shared_ptr<GameObject>> changed;
+    for (GameObject* o : objects) {
+        if (!o || o->isInert() || o->activeSelf_) continue;
+        o->activeSelf_ = true;
+        o->collectChanges(o->parent_ ? o->parent_->activeInHierarchy_ : true, changed);
+    }
+    GameObject::notifyChanged(changed);
 }
 
 void Engine::forEach(const std::function<void(GameObject&)>& fn) const {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/component.hpp"
@@ -85,6 +86,8 @@ public:
             if (auto* t = r->getInChildren<T>()) return t;
         return nullptr;
     }
+    /// Shows several objects at once: every flag is set before any awake or enable notice.
+    void showTogether(const std::vector<GameObject*>& objects);
     /// Visits every object depth-first in hierarchy order.
     void forEach(const std::function<void(GameObject&)>& fn) const;
 
@@ -164,7 +167,7 @@ private:
     void fixedSteps();
 
     std::vector<std::shared_ptr<GameObject>> roots_;
-    std::unordered_multimap<std::string, GameObject*> byName_, byTag_;
+    std::unordered_map<std::string, std::unordered_set<GameObject*>> byName_, byTag_;
     std::vector<std::unique_ptr<System>> systems_;
     std::vector<Component*> updaters_, fixedUpdaters_, pendingStart_;
     std::vector<std::unique_ptr<SeqEntry>> seqs_;

@@ -63,32 +63,38 @@ void GameObject::setActive(bool on) {
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
-// Recomputes the hierarchy flag and sends awake/enable/disable notices.
+// Recomputes the hierarchy flags of the whole subtree first, then sends the
+// notices in hierarchy order, so an awake sees every object of the subtree shown.
 void GameObject::refreshActive(bool parentActive) {
+    std::vector<std::shared_ptr<GameObject>> changed;
+    collectChanges(parentActive, changed);
+    notifyChanged(changed);
+}
+
+void GameObject::collectChanges(bool parentActive, std::vector<std::shared_ptr<GameObject>>& out) {
     bool now = parentActive && activeSelf_;
-    if (now == activeInHierarchy_) {
-        // Children may still differ (a child was toggled while we were hidden).
-        if (now)
-            for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(true);
-        return;
-    }
+    if (now == activeInHierarchy_) return;  // children follow their parent, so they are unchanged too
     activeInHierarchy_ = now;
-    auto self = shared_from_this();  // a notice may destroy or re-parent us
-    if (now) {
-        everActive_ = true;
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            Component& c = *components_[i];
-            if (!c.awoken_) { c.awoken_ = true; c.awake(); }
-            if (!activeInHierarchy_) return;
-            if (c.enabled_) engine_->activated(c);
-        }
-    } else {
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            engine_->stopSequences(*components_[i]);
-            if (components_[i]->enabled_) engine_->deactivated(*components_[i]);
+    out.push_back(shared_from_this());
+    for (auto& ch : children_) ch->collectChanges(now, out);
+}
+
+void GameObject::notifyChanged(const std::vector<std::shared_ptr<GameObject>>& changed) {
+    // A notice may hide, show or destroy other objects: act on each one's state as it is now.
+    for (auto& o : changed) {
+        if (!o->engine_) continue;
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (o->activeInHierarchy_) {
+                o->everActive_ = true;
+                if (!c.awoken_) { c.awoken_ = true; c.awake(); }
+                if (o->activeInHierarchy_ && c.enabled_) o->engine_->activated(c);
+            } else {
+                o->engine_->stopSequences(c);
+                if (c.enabled_) o->engine_->deactivated(c);
+            }
         }
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(activeInHierarchy_);
 }
 
 Obj GameObject::child(int i) const {

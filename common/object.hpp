@@ -122,6 +122,8 @@ private:
     friend class Engine;
     friend class Obj;
     void refreshActive(bool parentActive);
+    void collectChanges(bool parentActive, std::vector<std::shared_ptr<GameObject>>& out);
+    static void notifyChanged(const std::vector<std::shared_ptr<GameObject>>& changed);
     void notifyDestroyRecursive();
     void logMissing(const std::string& what) const;
 

@@ -257,11 +257,12 @@ void Builder::wire() {
         }
 }
 
-// Shows the tops the file shows; an awake may destroy objects, so hold them weakly.
+// Shows the tops the file shows, all at once, so every awake sees the whole scene.
 void showTops(const ScenePlan& plan, const SceneBuild& b) {
-    std::vector<Obj> tops(b.tops.begin(), b.tops.end());
-    for (std::size_t i = 0; i < tops.size(); ++i)
-        if (plan.roots[i].active && tops[i]) tops[i]->setActive(true);
+    std::vector<GameObject*> shown;
+    for (std::size_t i = 0; i < b.tops.size(); ++i)
+        if (plan.roots[i].active && b.tops[i]) shown.push_back(b.tops[i]);
+    engine().showTogether(shown);
 }
 
 std::string fatalLine(const ScenePlan& plan, const std::string& outcome) {

@@ -102,6 +102,25 @@ TEST(Lifecycle, HiddenObjectsGetNoUpdatesAndStartWaitsForFirstShow) {
     EXPECT_EQ(p.updates, 1);
 }
 
+struct Finder : Behaviour<Finder> {
+    static constexpr const char* kTypeName = "Finder";
+    static void describe(Describe<Finder>&) {}
+    bool found = false;
+    void awake() override { found = engine().find("later") != nullptr; }
+};
+
+TEST(Lifecycle, ShowingRootsTogetherLetsAwakeFindEveryObject) {
+    Engine e;
+    auto& a = e.create("a");
+    a.setActive(false);
+    auto& f = a.add<Finder>();
+    auto& b = e.create("b");
+    b.setActive(false);
+    e.create("later", &b);
+    e.showTogether({&a, &b});
+    EXPECT_TRUE(f.found);
+}
+
 TEST(Objects, CopiedSubtreeReferencesPointIntoTheCopy) {
     Engine e;
     auto& root = e.create("root");
