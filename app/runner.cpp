@@ -1,6 +1,8 @@
 #include "app/runner.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <system_error>

@@ -2,6 +2,8 @@
 // whole frames, stop at the first failure with file and line, sound windows.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <sstream>
 
