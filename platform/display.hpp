@@ -97,8 +97,9 @@ private:
 /// Argument vector that opens `url` with `opener`, or empty when the address may not be opened.
 /// Never a shell: the address is one argument as it is.
 std::vector<std::string> openUrlCommand(const std::string& url, const std::string& opener = "xdg-open");
-/// Starts `argv` detached (double fork, execvp, no shell); false when it could not be started.
-bool spawnDetached(const std::vector<std::string>& argv);
+/// Starts `argv` detached (double fork, execvp, no shell); false, with the reason in `why`,
+/// when it could not be started.
+bool spawnDetached(const std::vector<std::string>& argv, std::string* why = nullptr);
 
 /// SDL_mixer backend. Headless and muted runs use the dummy driver; a missing
 /// audio device falls back to it. Never null.

@@ -24,19 +24,24 @@ std::vector<std::string> openUrlCommand(const std::string& url, const std::strin
     return {opener, url};
 }
 
-bool spawnDetached(const std::vector<std::string>& argv) {
-    if (argv.empty()) return false;
+bool spawnDetached(const std::vector<std::string>& argv, std::string* why) {
+    auto fail = [&](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    if (argv.empty()) return fail("nothing to start");
     // Everything the children need is made before fork: after it only exec-safe calls.
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     int pipefd[2];
-    if (pipe2(pipefd, O_CLOEXEC) != 0) return false;
+    if (pipe2(pipefd, O_CLOEXEC) != 0) return fail(std::strerror(errno));
     pid_t child = fork();
     if (child < 0) {
+        int err = errno;
         close(pipefd[0]);
         close(pipefd[1]);
-        return false;
+        return fail(std::strerror(err));
     }
     if (child == 0) {
         // The middle process exits at once, so the opener is never a zombie of ours.
@@ -64,11 +69,8 @@ bool spawnDetached(const std::vector<std::string>& argv) {
     ssize_t n;
     while ((n = read(pipefd[0], &err, sizeof err)) < 0 && errno == EINTR) {}
     close(pipefd[0]);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-    if (n == static_cast<ssize_t>(sizeof err)) {
-        logError("cannot start " + argv[0] + ": " + std::strerror(err));
-        return false;
-    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return fail("fork failed");
+    if (n == static_cast<ssize_t>(sizeof err)) return fail(std::strerror(err));
     return true;
 }
 
@@ -87,7 +89,8 @@ void SdlPlatform::launch(const std::string& url) {
     if (!launchBrowser || (d && d->headless())) return;
     auto argv = openUrlCommand(url, opener);
     if (argv.empty()) return;
-    if (!spawnDetached(argv)) logError("could not open address with " + opener + ": " + url);
+    std::string why;
+    if (!spawnDetached(argv, &why)) logError("could not open address with " + opener + " (" + why + "): " + url);
 }
 
 void SdlPlatform::setResolution(int w, int h, bool fullscreen) {

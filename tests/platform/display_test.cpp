@@ -55,10 +55,16 @@ struct Png {
     }
 };
 
+const fs::path kTemp = fs::temp_directory_path() / ("lrc-display-test-" + std::to_string(getpid()));
+
+struct RemoveTemp : ::testing::Environment {
+    void TearDown() override { fs::remove_all(kTemp); }
+};
+const auto* const kRemoveTemp = ::testing::AddGlobalTestEnvironment(new RemoveTemp);
+
 fs::path tempFile(const std::string& name) {
-    auto dir = fs::temp_directory_path() / ("lrc-display-test-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    return dir / name;
+    fs::create_directories(kTemp);
+    return kTemp / name;
 }
 
 // A canvas whose children are placed in screen pixels from the centre, y up.

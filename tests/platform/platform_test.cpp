@@ -21,8 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const fs::path kTemp = fs::temp_directory_path() / ("lrc-platform-test-" + std::to_string(getpid()));
+
+struct RemoveTemp : ::testing::Environment {
+    void TearDown() override { fs::remove_all(kTemp); }
+};
+const auto* const kRemoveTemp = ::testing::AddGlobalTestEnvironment(new RemoveTemp);
+
 fs::path freshDir(const std::string& name) {
-    auto dir = fs::temp_directory_path() / ("lrc-platform-test-" + std::to_string(getpid())) / name;
+    auto dir = kTemp / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -131,10 +138,10 @@ TEST(OpenUrl, HeadlessRunsStartNoBrowserAndMissingOpenerFails) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         EXPECT_FALSE(fs::exists(rec.out));
     }
-    eventLog().echoErrors = false;
-    EXPECT_FALSE(spawnDetached({"/nonexistent/opener", "https://example.org/"}));
+    std::string why;
+    EXPECT_FALSE(spawnDetached({"/nonexistent/opener", "https://example.org/"}, &why));
+    EXPECT_EQ(why, "No such file or directory");
     EXPECT_FALSE(spawnDetached({}));
-    eventLog().echoErrors = true;
 }
 
 TEST(AppConfig, DefaultsWhenMissingAndValuesTakenAsWritten) {
