@@ -378,17 +378,21 @@ std::string knownStatics() {
     return s;
 }
 
-// Log entries of `kind` from index `from` on, joined for the message.
+// Log entries of `kind` from index `from` on, the last few joined for the message.
 std::string logTexts(std::size_t from, const char* kind, const std::string& want, bool& found) {
+    constexpr std::size_t kShown = 10;
     const auto& log = eventLog().entries();
-    std::string seen;
+    std::vector<const std::string*> seen;
     found = false;
     for (std::size_t i = std::min(from, log.size()); i < log.size(); ++i) {
         if (log[i].kind != kind) continue;
         if (log[i].text == want) found = true;
-        seen += (seen.empty() ? "" : ", ") + log[i].text;
+        seen.push_back(&log[i].text);
     }
-    return seen;
+    std::string out = seen.size() > kShown ? "..., " : "";
+    for (std::size_t i = seen.size() > kShown ? seen.size() - kShown : 0; i < seen.size(); ++i)
+        out += *seen[i] + (i + 1 < seen.size() ? ", " : "");
+    return out;
 }
 
 CheckResult compared(const std::optional<Value>& v, const Check& c, const std::string& error) {
