@@ -62,6 +62,7 @@ public:
     void HealthChange_finisher();
 
 private:
+    bool endStarted_ = false;  // the finisher's ending runs once, however long the child keeps rubbing
     // _drag.cpp
     void contact(GameObject& other);
     void dragBeginEffects();

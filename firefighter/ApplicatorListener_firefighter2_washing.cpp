@@ -154,7 +154,8 @@ void ApplicatorListener_firefighter2::HealthChange_Towel() {
 }
 
 void ApplicatorListener_firefighter2::HealthChange_finisher() {
-    if (!advance(0.05f, 5, 0.99f)) return;
+    if (!advance(0.05f, 5, 0.99f) || endStarted_) return;
+    endStarted_ = true;
     pop(at(5));
     enable<Image>(&gameObject(), false);
     hide(gameObject().child(0));

@@ -386,9 +386,13 @@ TEST_F(FinisherTest, TheEndOfTheMissionStoresSkipAndLoadsTheNextLevelNineSeconds
         finisher->healthValue = 0.95f;  // one contact short of done
         GameObject& truck = *finisher->obj[3];
         GameObject& end = *finisher->obj[6];
-        touchOnce(finisher->gameObject(), *polishImage, away);
+        press(finisher->gameObject());
+        moveOnto(*polishImage);
         ASSERT_FALSE(finisher->gameObject().need<Image>().enabled());
         const double doneAt = e.unscaledTime();
+        moveTo(away);  // the child keeps rubbing: the ending still runs once
+        moveOnto(*polishImage);
+        release();
         EXPECT_EQ(e.prefs().hasKey("Skip"), c.scene != nullptr);
         if (c.scene) {
             EXPECT_EQ(e.prefs().getInt("Skip"), 1);
