@@ -75,8 +75,25 @@ private:
     const Options& o_;
 };
 
+// Start-up measurements (bench/startup.sh): with LRC_EXIT_AFTER_FIRST_FRAME set the run
+// ends after its first frame (presented when windowed; headless draws it into the
+// offscreen surface only when the value is "draw"), and prints when that frame was
+// done as "first-frame <microseconds since the epoch>".
+const char* firstFrameExit() {
+    const char* v = std::getenv("LRC_EXIT_AFTER_FIRST_FRAME");
+    return v && *v && std::string(v) != "0" ? v : nullptr;
+}
+
+void reportFirstFrame() {
+    auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::system_clock::now().time_since_epoch()).count();
+    std::printf("first-frame %lld\n", static_cast<long long>(us));
+    std::fflush(stdout);
+}
+
 void runHeadless(Engine& e, Display& d, const Options& o) {
     double t = 0;
+    const char* firstOnly = firstFrameExit();
     while (d.pollEvents(e) && !e.platform().quitRequested) {
         if (t >= kHeadlessCap) {
             logDebug("headless run stopped after " + std::to_string(static_cast<int>(kHeadlessCap)) +
@@ -85,12 +102,17 @@ void runHeadless(Engine& e, Display& d, const Options& o) {
         }
         e.frame(o.dt);
         t += o.dt;
+        if (firstOnly) {
+            if (std::string(firstOnly) == "draw") d.render(e);
+            return reportFirstFrame();
+        }
     }
 }
 
 void runWindowed(Engine& e, Display& d) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    const bool firstOnly = firstFrameExit();
     while (d.pollEvents(e) && !e.platform().quitRequested) {
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
@@ -102,6 +124,7 @@ void runWindowed(Engine& e, Display& d) {
         // A stall (breakpoint, slow disk) must not jump the game forward.
         e.frame(std::min(dt, 0.1f));
         d.render(e);
+        if (firstOnly) return reportFirstFrame();
     }
 }
 
