@@ -56,7 +56,7 @@ template <class F> void sendTo(GameObject* o, unsigned h, F&& fn) {
 
 }  // namespace
 
-std::vector<GameObject*> drawOrder(const Engine& e) {
+std::vector<GameObject*> drawOrder(const Engine& e, bool (*alsoDraw)(const GameObject&)) {
     std::vector<std::pair<int, GameObject*>> roots;
     for (auto& r : e.roots()) {
         if (!r->activeInHierarchy()) continue;
@@ -67,7 +67,7 @@ std::vector<GameObject*> drawOrder(const Engine& e) {
     std::vector<GameObject*> out;
     std::function<void(GameObject&)> visit = [&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
-        if (isGraphic(o)) out.push_back(&o);
+        if (isGraphic(o) || (alsoDraw && alsoDraw(o))) out.push_back(&o);
         for (auto& ch : o.children()) visit(*ch);
     };
     for (auto& [order, r] : roots) visit(*r);

@@ -10,7 +10,8 @@
 namespace lrc {
 
 /// Drawable objects in draw order (canvas order, then hierarchy order); renderer and raycast share it.
-std::vector<GameObject*> drawOrder(const Engine& e);
+/// `alsoDraw` lets the renderer add objects that draw without being graphics (particles).
+std::vector<GameObject*> drawOrder(const Engine& e, bool (*alsoDraw)(const GameObject&) = nullptr);
 
 class PointerInput : public System {
 public:

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "common/input.hpp"
 #include "common/log.hpp"
 #include "common/particles.hpp"
 #include "common/ui.hpp"
@@ -18,12 +19,6 @@ namespace {
 constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
 // A button that cannot be pressed shows greyed and half transparent.
 constexpr Color kDimmed{0.78f, 0.78f, 0.78f, 0.5f};
-
-bool isGraphic(const GameObject& o) {
-    auto* im = o.get<Image>();
-    auto* tx = o.get<Text>();
-    return (im && im->enabled()) || (tx && tx->enabled());
-}
 
 bool hasParticles(const GameObject& o) {
     for (auto* ps : o.getAll<ParticleSystem>())
@@ -62,24 +57,7 @@ struct Placement {
 
 }  // namespace
 
-std::vector<GameObject*> paintOrder(const Engine& e) {
-    // Same root order and walk as drawOrder(), so the raycast's topmost is the one drawn on top.
-    std::vector<std::pair<int, GameObject*>> roots;
-    for (auto& r : e.roots()) {
-        if (!r->activeInHierarchy()) continue;
-        auto* cv = r->get<Canvas>();
-        roots.push_back({cv ? cv->sortingOrder : 0, r.get()});
-    }
-    std::stable_sort(roots.begin(), roots.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    std::vector<GameObject*> out;
-    std::function<void(GameObject&)> visit = [&](GameObject& o) {
-        if (!o.activeInHierarchy()) return;
-        if (isGraphic(o) || hasParticles(o)) out.push_back(&o);
-        for (auto& ch : o.children()) visit(*ch);
-    };
-    for (auto& [order, r] : roots) visit(*r);
-    return out;
-}
+std::vector<GameObject*> paintOrder(const Engine& e) { return drawOrder(e, hasParticles); }
 
 int sizeBucket(float px) {
     if (!(px > 1)) return 1;
