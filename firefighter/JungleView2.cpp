@@ -44,6 +44,9 @@ void JungleView2::describe(Describe<JungleView2>& d) {
                  return j.ladder_Controller && j.ladder_Controller->get<Button>() && j.ladder_ControllerIndicator &&
                         j.indicator && j.girl && j.boy;
              });
+    // A child counts as rescued while shown, so both must start hidden.
+    d.expect("`girl` and `boy` start hidden",
+             [](const J& j) { return (!j.girl || !j.girl->activeSelf()) && (!j.boy || !j.boy->activeSelf()); });
     d.expect("`helicopter_ControllerUI` has children 2 and 3 (the flight pair)",
              [](const J& j) { return j.helicopter_ControllerUI && j.helicopter_ControllerUI->childCount() >= 4; });
     d.expect("`water` carries a ParticleSystem and has a child 0 (the stream)", [](const J& j) {

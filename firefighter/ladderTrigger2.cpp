@@ -15,12 +15,20 @@ namespace lrc {
 void ladderTrigger2::describe(Describe<ladderTrigger2>& d) {
     d.action("SceneReplace", &ladderTrigger2::SceneReplace)
      .action("SceneReplace_jungle", &ladderTrigger2::SceneReplace_jungle);
-    d.expect("the ladder has a BoxCollider and a hidden child 0 with an Animator (the person taken on)",
+    d.expect("the ladder has a BoxCollider and a child 0 with an Animator (the person taken on)",
              [](const ladderTrigger2& t) {
                  if (!t.owner()) return true;
                  const GameObject& l = t.gameObject();
                  return l.get<BoxCollider>() && l.childCount() >= 1 && l.children()[0]->get<Animator>();
              });
+    // A child shown from the start would count as aboard at once.
+    d.expect("the ladder's children 0 and 1 start hidden", [](const ladderTrigger2& t) {
+        if (!t.owner()) return true;
+        const GameObject& l = t.gameObject();
+        for (int i = 0; i < 2 && i < l.childCount(); ++i)
+            if (l.children()[static_cast<std::size_t>(i)]->activeSelf()) return false;
+        return true;
+    });
 }
 
 void ladderTrigger2::onTriggerEnter(GameObject& other) {
