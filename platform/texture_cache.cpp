@@ -44,6 +44,7 @@ CachedTexture& TextureStore::put(const std::string& key, SDL_Texture* tex, long 
     c.tex = tex;
     c.pixels = pixels;
     c.key = key;
+    c.made = frame;
     if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &c.w, &c.h);
     c.bytes = static_cast<std::size_t>(c.w) * static_cast<std::size_t>(c.h) * (pixels ? 8 : 4);
     c.lastUsed = frame;
@@ -90,6 +91,9 @@ void TextureStore::clear() {
 
 namespace {
 
+// Pictures of at least this many pixels are drafted first when a frame has a budget.
+constexpr long long kDraftMinPixels = 512 * 512;
+
 std::string sizeKey(const std::string& path, int w, int h) {
     return path + '|' + std::to_string(w) + 'x' + std::to_string(h);
 }
@@ -122,9 +126,25 @@ const CachedTexture* SpriteCache::get(const std::string& path, int w, int h, std
         if (problem) *problem = bad->second;
         return nullptr;
     }
-    if (budgetMs_ > 0 && spentMs_ >= budgetMs_) {
-        if (CachedTexture* n = store_.nearest(path + '|', w, h, frame_)) return n;
+    if (budgetMs_ > 0) {
+        const bool over = spentMs_ >= budgetMs_;
+        if (static_cast<long long>(w) * h >= kDraftMinPixels) {
+            std::string draftKey = key + "|draft";
+            CachedTexture* draft = store_.find(draftKey, frame_);
+            if (draft && (draft->made == frame_ || over)) return draft;
+            if (!draft) {
+                if (CachedTexture* n = over ? store_.nearest(path + '|', w, h, frame_) : nullptr) return n;
+                return rasterize(src, draftKey, std::max(1, w / 4), std::max(1, h / 4), problem);
+            }
+        } else if (over) {
+            if (CachedTexture* n = store_.nearest(path + '|', w, h, frame_)) return n;
+        }
     }
+    return rasterize(src, key, w, h, problem);
+}
+
+const CachedTexture* SpriteCache::rasterize(const SvgSource& src, const std::string& key, int w, int h,
+                                            std::string* problem) {
     auto t0 = std::chrono::steady_clock::now();
     std::string text = svgResized(src.text, w, h);
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));

@@ -16,12 +16,15 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace lrc {
 
+struct SvgSource;
+
 struct CachedTexture {
     SDL_Texture* tex = nullptr;
     SDL_Surface* pixels = nullptr;  ///< kept for making tinted copies (software renderer only)
     int w = 0, h = 0;          ///< pixels
     std::size_t bytes = 0;
     long long lastUsed = 0;    ///< frame number
+    long long made = 0;        ///< frame it was made in
     std::string key;
 };
 
@@ -64,7 +67,9 @@ public:
     /// Starts a frame; `budgetMs` > 0 limits rasterizing time in it (0 = no limit).
     void beginFrame(long long frame, double budgetMs) { frame_ = frame; budgetMs_ = budgetMs; spentMs_ = 0; }
     /// The picture at w x h pixels, rasterized on first use. Over the frame's budget,
-    /// a nearby size already held is given instead. Null when the picture cannot be
+    /// a nearby size already held is given instead. With a budget, a large picture
+    /// first comes as a quarter-size draft and is rasterized in full on a later
+    /// frame, so the first frame reaches the screen sooner. Null when the picture cannot be
     /// drawn; `problem` then says why.
     const CachedTexture* get(const std::string& path, int w, int h, std::string* problem = nullptr);
     /// `base` with the tint multiplied in, so the software renderer copies it without modulation
@@ -78,6 +83,8 @@ public:
     bool keepPixels = false;   ///< keep rasterized pixels for tinted copies
 
 private:
+    const CachedTexture* rasterize(const SvgSource& src, const std::string& key, int w, int h,
+                                   std::string* problem);
     SDL_Renderer* renderer_;
     TextureStore store_;
     std::map<std::string, std::string> failed_;  // key -> reason
