@@ -361,6 +361,17 @@ struct Windowed : Scene {
     }
 };
 
+TEST(DisplayWindow, LargePictureShowsAsDraftFirstThenInFull) {
+    Windowed w;
+    w.image("Backdrop", {0, 0}, {1920, 1080}, "sprites/red.svg");
+    w.d->render(w.e);
+    EXPECT_EQ(w.d->stats().rasterized, 1) << "the quick quarter-size draft";
+    w.d->render(w.e);
+    EXPECT_EQ(w.d->stats().rasterized, 2) << "full size on the next frame";
+    for (int i = 0; i < 3; ++i) w.d->render(w.e);
+    EXPECT_EQ(w.d->stats().rasterized, 2) << "and never again";
+}
+
 TEST(DisplayWindow, MouseAndTouchReachOnePointerInLogicalPixels) {
     Windowed w;
     ASSERT_TRUE(w.d->ok());
