@@ -1,6 +1,7 @@
 // Truck driving: the hold-to-drive buttons spin the wheels, change their look
 // and scroll the background between its two bounds; a disabled handler keeps
 // the look and wheels working but scrolls nothing.
+#include "firefighter/FireTrigger2.hpp"
 #include "firefighter/Firebridge_Handler2.hpp"
 #include "mission_fixture.hpp"
 #include "shell/Rotator1.hpp"
@@ -173,6 +174,36 @@ TEST_F(DriveTest, ADisabledHandlerStopsScrollingButReleasingStillRestoresTheButt
     down(*forward);
     run(0.2f);
     EXPECT_LT(x(), stopped) << "enabled again, it drives on";
+}
+
+TEST_F(DriveTest, HeldForwardTheStreetScrollsUntilAFireDetectorMeetsTheTruckSensor) {
+    // The detector lies along the street, 3 units ahead; the sensor sits on the truck.
+    GameObject& detector = e.create("fireDetect", background);
+    detector.localPosition = {3, 0, 0};
+    detector.add<BoxCollider>().size = {1, 1};
+    GameObject& truckSensor = e.create("sensor");
+    auto& box = truckSensor.add<BoxCollider>();
+    box.size = {1, 1};
+    box.isTrigger = true;
+    truckSensor.add<Rigidbody2D>();
+    FireTrigger2& sensor = truckSensor.add<FireTrigger2>();
+    sensor.firebridge = drive;
+    sensor.machine = &ui("machine", {0, 400});
+    sensor.machine->add<Button>().setEnabled(false);
+    hidden("hint", sensor.machine.get());
+    setX(0);
+    showPanel();
+    run(0.6f);
+
+    down(*forward);
+    run(2);
+    EXPECT_FALSE(drive->enabled());
+    EXPECT_NEAR(x(), -2, 0.11f) << "stopped where the boxes first touch, at speed 5";
+    EXPECT_TRUE(sensor.machine->need<Button>().enabled());
+    EXPECT_TRUE(spinning<Rotator_firebridge2>()) << "the button is still held";
+    up();
+    EXPECT_FALSE(spinning<Rotator_firebridge2>());
+    EXPECT_FALSE(pressedLook(*forward));
 }
 
 TEST_F(DriveTest, PausingStopsTheDrive) {
