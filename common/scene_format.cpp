@@ -209,15 +209,37 @@ bool readText(const fs::path& file, std::string& text, std::string& why) {
     return true;
 }
 
+// Values are later copied and printed by recursion: a file nested absurdly deep
+// must be refused here rather than overflow the stack.
+constexpr int kMaxJsonDepth = 512;
+
+bool nestsDeeper(const json& root, int limit) {
+    std::vector<std::pair<const json*, int>> todo{{&root, 0}};
+    while (!todo.empty()) {
+        auto [v, d] = todo.back();
+        todo.pop_back();
+        if (d > limit) return true;
+        if (v->is_structured())
+            for (const json& x : *v) todo.push_back({&x, d + 1});
+    }
+    return false;
+}
+
 std::optional<json> parseJson(const std::string& text, std::string& why) {
+    std::optional<json> doc;
     try {
-        return json::parse(text, nullptr, true, /*ignore_comments=*/true);
+        doc = json::parse(text, nullptr, true, /*ignore_comments=*/true);
     } catch (const json::exception& e) {
         std::string m = e.what();
         if (auto k = m.find("] "); k != std::string::npos) m = m.substr(k + 2);
         why = "bad JSON: " + m;
         return std::nullopt;
     }
+    if (nestsDeeper(*doc, kMaxJsonDepth)) {
+        why = "bad JSON: values nest deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return std::nullopt;
+    }
+    return doc;
 }
 
 constexpr int kMaxDepth = 64;
