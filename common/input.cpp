@@ -33,7 +33,7 @@ bool inside(const Vec2 q[4], Vec2 p) {
         if (sign == 0) sign = s;
         else if (s != sign) return false;
     }
-    return true;
+    return sign != 0;  // a rectangle squashed to nothing contains no point
 }
 
 // First object from `o` up its parents with an enabled, shown component wanting hook `h`.

@@ -212,6 +212,17 @@ TEST_F(InputFixture, ButtonFiresOnlyWhenEnabledInteractableAndOnTop) {
     EXPECT_EQ(probe.clicks, 2);
 }
 
+TEST_F(InputFixture, ImageScaledToNothingCatchesNoTap) {
+    auto& under = image("Under", {0, 0}, {1920, 1080});
+    auto& probe = under.add<Probe>();
+    under.add<Button>().onClick.push_back({Obj(&under), "Probe", "Click", "", false});
+    auto& closed = image("ClosedBox", {0, 0}, {200, 200});
+    closed.localScale = {0, 0, 1};
+    click({100, 100});
+    click({960, 540});
+    EXPECT_EQ(probe.clicks, 2) << "a scale-0 image covers nothing";
+}
+
 TEST_F(InputFixture, DragReachesTopmostImageOnly) {
     auto& under = image("under", {0, 0}, {300, 300});
     auto& top = image("top", {0, 0}, {300, 300});
