@@ -17,7 +17,8 @@ namespace lrc {
 namespace {
 
 constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
-// A button that cannot be pressed shows greyed and half transparent.
+// A button that cannot be pressed now (switched off or not interactable) shows greyed
+// and half transparent, so a child sees which one is next.
 constexpr Color kDimmed{0.78f, 0.78f, 0.78f, 0.5f};
 
 bool hasParticles(const GameObject& o) {
@@ -248,7 +249,7 @@ void Painter::paint(Engine& e) {
 
 void Painter::drawImage(const PaintFrame& f, GameObject& o, const Image& im) {
     Color c = im.color;
-    if (auto* b = o.get<Button>(); b && b->enabled() && !b->interactable)
+    if (auto* b = o.get<Button>(); b && (!b->enabled() || !b->interactable))
         c = {c.r * kDimmed.r, c.g * kDimmed.g, c.b * kDimmed.b, c.a * kDimmed.a};
     SDL_Color col = sdlColor(c);
     if (col.a == 0) return;
