@@ -109,6 +109,8 @@ TEST(Display, HeadlessScreenshotShowsEachKindOfImage) {
     sc.image("Off", {200, 400}, {100, 100}, "sprites/red.svg").setEnabled(false);
     auto& dim = sc.image("Dim", {400, 400}, {100, 100}, "sprites/white.svg");
     dim.gameObject().add<Button>().interactable = false;
+    auto& locked = sc.image("Locked", {600, 400}, {100, 100}, "sprites/white.svg");
+    locked.gameObject().add<Button>().setEnabled(false);
     // Horizontal half from the left, vertical quarter from the top, radial quarter from the top clockwise.
     auto& hf = sc.image("HFill", {-800, 100}, {200, 100}, "sprites/white.svg");
     hf.fillMethod = kFillHorizontal, hf.fillAmount = 0.5f;
@@ -147,6 +149,7 @@ TEST(Display, HeadlessScreenshotShowsEachKindOfImage) {
         {"clamped colour", Scene::px({0, 400}), {255, 0, 128}},
         {"disabled image not drawn", Scene::px({200, 400}), {0, 255, 0}},
         {"not interactable button dimmed", Scene::px({400, 400}), {100, 100, 100}},
+        {"switched-off button dimmed", Scene::px({600, 400}), {100, 100, 100}},
         {"horizontal fill shown part", Scene::px({-850, 100}), {255, 255, 255}},
         {"horizontal fill cut part", Scene::px({-750, 100}), {0, 0, 0}},
         {"vertical fill from the top", Scene::px({-500, 170}), {255, 255, 255}},
