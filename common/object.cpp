@@ -18,6 +18,7 @@ GameObject* Obj::get() const { return w_.lock().get(); }
 
 GameObject* Obj::operator->() const {
     if (GameObject* o = get()) return o;
+    if (reported) return &inertObject();
     std::string what = label.empty() ? std::string("an object reference") : label;
     logErrorOnce("missing:" + what, "missing object: " + what + " is not set or no longer exists");
     return &inertObject();
@@ -103,7 +104,10 @@ Obj GameObject::child(int i) const {
             logErrorOnce(path() + "#child" + std::to_string(i),
                          "object '" + path() + "' has no child " + std::to_string(i) + " (it has " +
                              std::to_string(childCount()) + ")");
-        return Obj();
+        // Said just now, or (a child of the stand-in) when the missing object was reached.
+        Obj none;
+        none.reported = true;
+        return none;
     }
     return Obj(children_[static_cast<std::size_t>(i)]);
 }

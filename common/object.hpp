@@ -30,6 +30,8 @@ public:
 
     /// What the reference was meant to be, for the log line ("CityView2.fueling on Canvas/Ctl").
     std::string label;
+    /// Its absence was logged where it arose (a child index out of range): `->` adds no second line.
+    bool reported = false;
 
 private:
     std::weak_ptr<GameObject> w_;
