@@ -20,6 +20,9 @@ Seq Loading2::LoadAsynchronously(std::string sceneToLoad) {
     }
     co_await lrc::wait(wait);
     engine().loadScene(sceneToLoad);
+    // Still here a frame later: the scene could not be loaded, and the picture must not cover the screen for good.
+    co_await nextFrame();
+    if (LoadingScreen) hide(LoadingScreen);
 }
 
 }  // namespace lrc

@@ -18,6 +18,9 @@ Seq Loading_firefighter2::LoadAsynchronously(std::string sceneToLoad) {
         co_await lrc::wait(1.0f);
     }
     engine().loadScene(sceneToLoad);
+    // Still here a frame later: the scene could not be loaded, and the picture must not cover the screen for good.
+    co_await nextFrame();
+    if (LoadingScreen) hide(LoadingScreen);
 }
 
 }  // namespace lrc
