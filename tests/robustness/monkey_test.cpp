@@ -14,9 +14,16 @@ TEST_P(MonkeyTest, RandomPlayNeverCrashes) {
     const std::string& scene = GetParam();
     const unsigned seed = seedFor(kSeed + static_cast<unsigned>(std::hash<std::string>{}(scene) % 1000));
     std::printf("monkey seed %u (scene %s; LRC_MONKEY_SEED replays it)\n", seed, scene.c_str());
-    ASSERT_TRUE(e.loadSceneNow(scene)) << scene;
     Monkey m(e, seed);
-    m.play(300);
+    m.leaveRarely = true;
+    // Rounds that start over in the scene, so most play happens there; every other round
+    // with the skip button that a finished mission unlocks.
+    for (int round = 0; round < 10; ++round) {
+        e.prefs().setInt("Skip", round % 2);
+        e.timeScale = 1;
+        ASSERT_TRUE(e.loadSceneNow(scene)) << scene;
+        m.play(150);
+    }
     // Still a working game afterwards: frames run and the scene list still loads.
     EXPECT_FALSE(e.activeScene().empty());
     e.timeScale = 1;

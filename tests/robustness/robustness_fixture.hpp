@@ -52,8 +52,10 @@ inline std::string readText(const fs::path& p) {
     return ss.str();
 }
 
+/// Writes a file; a link in its place (to a real content file) is replaced, never written through.
 inline void writeText(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());
+    fs::remove(p);
     std::ofstream(p, std::ios::binary) << text;
 }
 
@@ -150,7 +152,12 @@ struct GameTest : ::testing::Test {
             if (l.kind == "error") ++seen[l.text];
             if (l.kind == "load") loads += " " + l.text;
         }
-        std::printf("  loads:%s\n", loads.c_str());
+        std::map<std::string, int> sounds;
+        for (auto& l : eventLog().entries())
+            if (l.kind == "sound") ++sounds[l.text];
+        std::string heard;
+        for (auto& [op, n] : sounds) heard += " " + op + "x" + std::to_string(n);
+        std::printf("  loads:%s\n  sounds:%s\n", loads.c_str(), heard.c_str());
         for (auto& [text, n] : seen) std::printf("  %4d x %s\n", n, text.c_str());
     }
 };
@@ -187,11 +194,16 @@ public:
         }
     }
 
+    /// Buttons that leave the scene (pause, home, loading) are pressed only now and then, so play
+    /// gets deep into a scene before it moves on.
+    bool leaveRarely = false;
+
     /// Active objects a press would reach; `handlers` keeps those with a pointer handler on the way up.
-    std::vector<GameObject*> targets(bool handlers) const {
+    std::vector<GameObject*> targets(bool handlers) {
         std::vector<GameObject*> out;
         for (GameObject* o : drawOrder(e_))
-            if (isTarget(*o) && (!handlers || handled(o, kHookPointer))) out.push_back(o);
+            if (isTarget(*o) && (!handlers || handled(o, kHookPointer)) && (!leaveRarely || !leaves(*o) || pick(10) == 0))
+                out.push_back(o);
         return out;
     }
     std::vector<GameObject*> draggables() const {
@@ -215,6 +227,25 @@ private:
         for (; o; o = o->parent())
             for (auto& c : o->components())
                 if ((c->hooks() & hook) && c->isActiveAndEnabled()) return true;
+        return false;
+    }
+    static bool leaves(const GameObject& o) {
+        static const char* const kLeaving[] = {"HomeClick", "clickHome", "LoadGame", "ClickPause",
+                                               "OptionClickfirefighter", "OptionClickAmbulance"};
+        if (auto* b = o.get<Button>())
+            for (auto& x : b->onClick)
+                for (const char* m : kLeaving)
+                    if (x.method == m) return true;
+        return false;
+    }
+    static bool isDropTarget(const GameObject& g) {
+        static const char* const kNames[] = {"waterHole", "petrolHole", "WaterTank", "fuelhole", "dirtImage",
+                                             "polishImage", "stretcher"};
+        static const char* const kTags[] = {"leave", "stain", "bubble", "drop", "fire"};
+        for (const char* n : kNames)
+            if (g.name() == n) return true;
+        for (const char* t : kTags)
+            if (g.tag() == t) return true;
         return false;
     }
     Vec2 centre(const GameObject& o) const {
@@ -264,10 +295,11 @@ private:
             e_.forEach([&](GameObject& g) {
                 if (g.activeInHierarchy() && &g != o) all.push_back(&g);
             });
-            std::vector<GameObject*> same;
+            // Where things belong: a part's slot has the part's name; tools go to what they work on.
+            std::vector<GameObject*> fitting;
             for (GameObject* g : all)
-                if (g->name() == o->name()) same.push_back(g);
-            if (GameObject* t = any(same.empty() || pick(2) ? all : same)) to = centre(*t);
+                if (g->name() == o->name() || isDropTarget(*g)) fitting.push_back(g);
+            if (GameObject* t = any(fitting.empty() || pick(3) == 0 ? all : fitting)) to = centre(*t);
         }
         Obj keep(o);
         pointer().pointerDown(from);
