@@ -101,6 +101,11 @@ struct PaintFrame {
 
 namespace {
 
+// The software renderer scales a picture that reaches past the screen's edge through a scratch
+// surface of its whole drawn size: for one far larger than the screen (an odd size or scale in a
+// scene) that is gigabytes. Such pictures are left out there.
+constexpr float kMaxSoftwarePixels = 16.0f * 1920 * 1080;
+
 // Triangle fan around pts[0], in the object's local units; texture coordinates from the full rectangle.
 void drawFan(SDL_Renderer* r, SDL_Texture* tex, const PaintFrame& f, const Placement& p,
              const std::vector<Vec2>& pts, SDL_Color col, bool fan) {
@@ -275,6 +280,13 @@ void Painter::drawImage(const PaintFrame& f, GameObject& o, const Image& im) {
     int texW = 0, texH = 0;
     bool exact = false;
     if (im.sprite) {
+        if (software_ && w * h > kMaxSoftwarePixels) {
+            logErrorOnce("huge " + o.path(), "picture " + im.sprite.path + " shown by " + o.path() + " is " +
+                                                 std::to_string(static_cast<long long>(std::min(w, 1e9f))) + " x " +
+                                                 std::to_string(static_cast<long long>(std::min(h, 1e9f))) +
+                                                 " pixels: too large to draw, left out");
+            return;
+        }
         bool missing = false;
         const CachedTexture* ct = picture(im.sprite.path, w, h, o, &missing);
         if (ct) {
@@ -387,6 +399,7 @@ void Painter::drawParticles(const PaintFrame& f, GameObject& o, const ParticleSy
         if (col.a == 0) continue;
         Vec2 c = f.cam->worldToScreen(q.position);
         if (c.x + w < 0 || c.x - w > f.screenW || c.y + h < 0 || c.y - h > f.screenH) continue;
+        if (software_ && w * h > kMaxSoftwarePixels) continue;
         SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
         tint(tex, col);
         float angle = -q.rotation;
