@@ -28,6 +28,7 @@
 #include "common/scene_loader.hpp"
 #include "common/ui.hpp"
 #include "game_register.hpp"
+#include "platform/display.hpp"
 #include "shell/GameManager.hpp"
 #include "shell/MySelection2.hpp"
 #include "shell/Selection_firefighter2.hpp"
@@ -111,6 +112,8 @@ private:
 /// process-wide run state back at launch values, and a quiet log.
 struct GameTest : ::testing::Test {
     ScratchContent content;
+    /// Set by tests that also draw the frames; it outlives the engine, as in the game.
+    std::unique_ptr<Display> display;
     Engine e;
 
     GameTest() {
@@ -139,6 +142,7 @@ struct GameTest : ::testing::Test {
             if (all[i].kind == "error") out.push_back(all[i].text);
         return out;
     }
+    void drawHeadless() { display = std::make_unique<Display>(DisplayOptions{true, false, true, false}); }
     void runFor(float seconds, float dt = 1.0f / 60) {
         for (int i = 0, n = static_cast<int>(seconds / dt + 0.5f); i < n; ++i) e.frame(dt);
     }
@@ -167,6 +171,10 @@ struct GameTest : ::testing::Test {
 class Monkey {
 public:
     Monkey(Engine& e, unsigned seed) : e_(e), rng_(seed) {}
+
+    /// Draws the frame now and then when set (the painter sees odd content too).
+    std::function<void()> draw;
+    int drawEvery = 30;
 
     long long frames() const { return frames_; }
     std::size_t loads() const { return loads_; }
@@ -266,6 +274,7 @@ private:
         const std::string before = e_.activeScene();
         e_.frame(dt);
         ++frames_;
+        if (draw && frames_ % drawEvery == 0) draw();
         if (e_.activeScene() != before) ++loads_;
     }
     void frames(int n) {

@@ -44,6 +44,8 @@ TEST_P(SceneFuzz, BrokenFilesKeepTheSceneAndNothingCrashes) {
     const Source& src = GetParam();
     const unsigned seed = seedFor(kSeed + static_cast<unsigned>(std::hash<std::string>{}(src.name) % 1000));
     std::printf("fuzz seed %u (%s; LRC_MONKEY_SEED replays it)\n", seed, src.name.c_str());
+    drawHeadless();
+    ASSERT_TRUE(display->ok());
     const std::string original = readText(src.file);
     ASSERT_TRUE(loadSceneFile(e, src.file)) << src.file;
     const bool verbose = std::getenv("LRC_MONKEY_VERBOSE") != nullptr;
@@ -73,7 +75,10 @@ TEST_P(SceneFuzz, BrokenFilesKeepTheSceneAndNothingCrashes) {
         } else {
             EXPECT_EQ(e.activeScene(), "Mutant") << what;
         }
+        // Drawn as it came in and after some play: the painter meets the odd values too.
+        display->render(e);
         Monkey(e, seed + static_cast<unsigned>(i)).play(6);
+        display->render(e);
         e.timeScale = 1;
     }
     std::printf("  %d of %d mutants were refused\n", broken, kMutants);
