@@ -1,6 +1,9 @@
 // Mutated scene files through the real loader: a file that cannot be built
 // keeps the current scene and says so in one line naming the file; one that
 // can is played for a moment. Neither may crash.
+#include <set>
+
+#include "common/animator.hpp"
 #include "tests/robustness/robustness_fixture.hpp"
 #include "tests/robustness/scene_mutator.hpp"
 
@@ -128,6 +131,52 @@ TEST_F(BrokenSceneFiles, HandPickedOnesAreRefusedInOneLine) {
         EXPECT_EQ(e.activeScene(), "GameModes");
         EXPECT_NE(e.findPath("Canvas/FirefighterButton"), nullptr) << c.what;
     }
+}
+
+// Animation clip files mutated the same way and played as a scene's inline clips: every state of
+// the original, and one that is not there.
+TEST_F(BrokenSceneFiles, MutatedAnimationClipsPlayWithoutCrashing) {
+    const unsigned seed = seedFor(kSeed);
+    std::printf("fuzz seed %u (LRC_MONKEY_SEED replays it)\n", seed);
+    drawHeadless();
+    std::vector<fs::path> files;
+    for (auto& f : fs::directory_iterator(kContent / "anims"))
+        if (f.path().extension() == ".json") files.push_back(f.path());
+    std::sort(files.begin(), files.end());
+    unsigned n = 0;
+    for (const fs::path& file : files) {
+        const std::string original = readText(file);
+        json doc = json::parse(original, nullptr, false, true);
+        std::vector<std::string> states = {"nope", ""};
+        std::set<std::string> paths;
+        for (const json& clip : doc.is_array() ? doc : json::array({doc})) {
+            states.push_back(clip.value("name", file.stem().string()));
+            for (const json& t : clip.value("tracks", json::array()))
+                if (t.is_object() && t.value("path", "") != "") paths.insert(t["path"].get<std::string>());
+        }
+        json children = json::array();
+        for (auto& p : paths) children.push_back({{"name", p}, {"components", {{{"type", "Image"}}}}});
+        for (int i = 0; i < 12; ++i, ++n) {
+            SceneMutator mutator(seed + n);
+            std::vector<std::string> applied;
+            json animator = {{"type", "Animator"}, {"inline", mutator.mutate(original, applied)}};
+            json scene = {{"objects", {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}},
+                                        {"children", {{{"name", "Anim"}, {"size", {300, 300}},
+                                                       {"components", {{{"type", "Image"}}, animator}},
+                                                       {"children", children}}}}}}}};
+            // A byte-level mutant may not be UTF-8: such bytes go in replaced, as the file could not hold them.
+            writeText(content.scene("Clips"), scene.dump(-1, ' ', false, json::error_handler_t::replace));
+            ASSERT_TRUE(loadSceneFile(e, content.scene("Clips"))) << file;
+            auto* a = e.findPath("Canvas/Anim", true) ? e.findPath("Canvas/Anim", true)->get<Animator>() : nullptr;
+            ASSERT_NE(a, nullptr);
+            for (auto& st : states) {
+                a->play(st);
+                runFor(0.3f);
+            }
+            display->render(e);
+        }
+    }
+    printErrorSummary();
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySceneAndFixture, SceneFuzz, ::testing::ValuesIn(sources()),
