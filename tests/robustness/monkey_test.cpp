@@ -38,13 +38,18 @@ INSTANTIATE_TEST_SUITE_P(EveryScene, MonkeyTest, ::testing::ValuesIn(scenesWithF
 
 struct MonkeySession : GameTest {};
 
-// One long session from the splash, as the game starts, with the player never letting up.
+// One long session from the splash, as the game starts, with the player never letting up;
+// drawn now and then, as the game draws every frame.
 TEST_F(MonkeySession, FromTheSplashOnwards) {
     const unsigned seed = seedFor(kSeed);
     std::printf("monkey seed %u (LRC_MONKEY_SEED replays it)\n", seed);
+    drawHeadless();
+    ASSERT_TRUE(display->ok());
     ASSERT_FALSE(e.sceneList.empty());
     ASSERT_TRUE(e.loadSceneNow(e.sceneList.front()));
     Monkey m(e, seed);
+    m.draw = [&] { display->render(e); };
+    m.drawEvery = 60;
     m.play(600);
     EXPECT_FALSE(e.activeScene().empty());
     std::printf("  %lld frames, %zu scene changes, ended in %s\n", m.frames(), m.loads(), e.activeScene().c_str());
