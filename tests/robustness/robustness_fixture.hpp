@@ -111,6 +111,7 @@ private:
 /// recording audio backend, the scene loader on a scratch content folder,
 /// process-wide run state back at launch values, and a quiet log.
 struct GameTest : ::testing::Test {
+    const std::vector<fs::path> savedRoots = assetRoots();
     ScratchContent content;
     /// Set by tests that also draw the frames; it outlives the engine, as in the game.
     std::unique_ptr<Display> display;
@@ -133,6 +134,7 @@ struct GameTest : ::testing::Test {
     ~GameTest() override {
         setListenerPaused(false);
         eventLog().echoErrors = true;
+        setAssetRoots(savedRoots);  // the scratch folder goes with the test
     }
 
     std::vector<std::string> errors(std::size_t from = 0) const {
@@ -150,16 +152,13 @@ struct GameTest : ::testing::Test {
     static void printErrorSummary() {
         const char* v = std::getenv("LRC_MONKEY_VERBOSE");
         if (!v || !*v) return;
-        std::map<std::string, int> seen;
-        std::string loads;
+        std::map<std::string, int> seen, sounds;
+        std::string loads, heard;
         for (auto& l : eventLog().entries()) {
             if (l.kind == "error") ++seen[l.text];
+            if (l.kind == "sound") ++sounds[l.text];
             if (l.kind == "load") loads += " " + l.text;
         }
-        std::map<std::string, int> sounds;
-        for (auto& l : eventLog().entries())
-            if (l.kind == "sound") ++sounds[l.text];
-        std::string heard;
         for (auto& [op, n] : sounds) heard += " " + op + "x" + std::to_string(n);
         std::printf("  loads:%s\n  sounds:%s\n", loads.c_str(), heard.c_str());
         for (auto& [text, n] : seen) std::printf("  %4d x %s\n", n, text.c_str());
