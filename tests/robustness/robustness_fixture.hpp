@@ -353,9 +353,12 @@ private:
         frame();
     }
 
+    /// Time passing, with now and then a stall (the game clamps a frame to 0.1 s; headless runs
+    /// may take longer ones) or a frame of no time at all.
     void wait() {
+        static const float kOdd[] = {0.5f, 0.1f, 0.0f};
         int n = 1 + pick(120);
-        for (int i = 0; i < n; ++i) frame(pick(40) == 0 ? 0.5f : 1.0f / 60);
+        for (int i = 0; i < n; ++i) frame(pick(40) == 0 ? kOdd[pick(3)] : 1.0f / 60);
     }
 
     Engine& e_;
