@@ -124,7 +124,8 @@ void ParticleSystem::update() {
     }
     float t = dt;
     if (cycle > 0 && cycleTime_ + t >= cycle) t = cycle - cycleTime_;  // emit only up to the cycle's end
-    pending_ += std::max(rate, 0.0f) * t;
+    // No more than the cap is ever due at once, so a huge rate from a scene cannot overflow the count.
+    pending_ = std::min(pending_ + std::max(rate, 0.0f) * t, static_cast<float>(kMaxParticles));
     int n = static_cast<int>(pending_);
     pending_ -= static_cast<float>(n);
     emit(n);
