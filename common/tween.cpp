@@ -103,7 +103,8 @@ void Tweens::step(Tween& t, float dt) {
     float over = run - t.time;
     long long runs = 1;
     if (cycle > 0) {
-        runs += static_cast<long long>(over / cycle);
+        // Only the parity of the runs counts; a tiny cycle from a scene must not overflow the cast.
+        runs += static_cast<long long>(std::fmod(std::floor(static_cast<double>(over) / cycle), 2.0));
         over = std::fmod(over, cycle);
     } else {
         over = 0;
