@@ -4,6 +4,7 @@
 #include <set>
 
 #include "common/animator.hpp"
+#include "common/validate.hpp"
 #include "tests/robustness/robustness_fixture.hpp"
 #include "tests/robustness/scene_mutator.hpp"
 
@@ -180,6 +181,34 @@ TEST_F(BrokenSceneFiles, MutatedAnimationClipsPlayWithoutCrashing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySceneAndFixture, SceneFuzz, ::testing::ValuesIn(sources()),
+                         [](const auto& info) { return info.param.name; });
+
+// The validator (`--validate`, CI) on the same mutants: it builds them without running them and
+// asks every component's expectations and checks, which must cope with whatever the file holds.
+// It makes its own engine, so this test has none.
+struct ValidatorFuzz : ::testing::TestWithParam<Source> {};
+
+TEST_P(ValidatorFuzz, ReportsMutantsWithoutCrashing) {
+    const Source& src = GetParam();
+    const unsigned seed = seedFor(kSeed + 1 + static_cast<unsigned>(std::hash<std::string>{}(src.name) % 1000));
+    std::printf("fuzz seed %u (%s; LRC_MONKEY_SEED replays it)\n", seed, src.name.c_str());
+    registerGameComponents();
+    ScratchContent content;
+    writeText(content.dir() / "scenes" / "scenes.json", R"(["Mutant"])");
+    const std::string original = readText(src.file);
+    eventLog().echoErrors = false;
+    for (int i = 0; i < kMutants; ++i) {
+        SceneMutator mutator(seed + static_cast<unsigned>(i));
+        std::vector<std::string> applied;
+        writeText(content.scene("Mutant"), mutator.mutate(original, applied));
+        std::vector<std::string> notes;
+        auto problems = validateScenes(content.dir(), &notes);
+        for (auto& p : problems) EXPECT_NE(p.find("Mutant.json"), std::string::npos) << joined(applied) << "\n" << p;
+    }
+    eventLog().echoErrors = true;
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySceneAndFixture, ValidatorFuzz, ::testing::ValuesIn(sources()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
