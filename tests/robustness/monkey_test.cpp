@@ -25,6 +25,7 @@ TEST_P(MonkeyTest, RandomPlayNeverCrashes) {
         m.play(150);
     }
     // Still a working game afterwards: frames run and the scene list still loads.
+    EXPECT_EQ(m.badTransform, "") << "an object's transform became inf or NaN";
     EXPECT_FALSE(e.activeScene().empty());
     e.timeScale = 1;
     runFor(0.5f);
@@ -51,6 +52,7 @@ TEST_F(MonkeySession, FromTheSplashOnwards) {
     m.draw = [&] { display->render(e); };
     m.drawEvery = 60;
     m.play(600);
+    EXPECT_EQ(m.badTransform, "") << "an object's transform became inf or NaN";
     EXPECT_FALSE(e.activeScene().empty());
     std::printf("  %lld frames, %zu scene changes, ended in %s\n", m.frames(), m.loads(), e.activeScene().c_str());
     printErrorSummary();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -179,7 +180,23 @@ public:
     std::size_t loads() const { return loads_; }
 
     void play(int gestures) {
-        for (int i = 0; i < gestures; ++i) gesture();
+        for (int i = 0; i < gestures; ++i) {
+            gesture();
+            if (std::string bad = firstNonFinite(); !bad.empty() && badTransform.empty()) badTransform = bad;
+        }
+    }
+    /// The first object whose transform stopped being a number, as "path (after gesture n)".
+    std::string badTransform;
+
+    std::string firstNonFinite() const {
+        std::string bad;
+        e_.forEach([&](GameObject& o) {
+            const float v[] = {o.localPosition.x, o.localPosition.y, o.localPosition.z, o.localRotation,
+                               o.localScale.x,    o.localScale.y,    o.size.x,          o.size.y};
+            for (float x : v)
+                if (!std::isfinite(x) && bad.empty()) bad = o.path();
+        });
+        return bad;
     }
 
     void gesture() {
