@@ -7,7 +7,9 @@
 #include "firefighter/Firebridge_Handler2.hpp"
 #include "firefighter/Fueling2.hpp"
 #include "firefighter/Fueling_helicopter2.hpp"
+#include "firefighter/Helicopter_Handler2.hpp"
 #include "firefighter/JungleView2.hpp"
+#include "firefighter/Road_Accident2.hpp"
 #include "firefighter/Toggle_Box2.hpp"
 #include "firefighter/Washing2.hpp"
 #include "firefighter/ladderTrigger2.hpp"
@@ -27,6 +29,8 @@ void registerFirefighter(Registry& r) {
     r.add<FireTrigger2>();
     r.add<ladderTrigger2>();
     r.add<Washing2>();
+    r.add<Helicopter_Handler2>();
+    r.add<Road_Accident2>();
 }
 
 }  // namespace lrc
