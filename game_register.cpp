@@ -7,11 +7,13 @@ namespace lrc {
 
 void registerShell(Registry& r);
 void registerFirefighter(Registry& r);
+void registerAmbulance(Registry& r);
 
 void registerGameComponents() {
     registerEngineComponents();
     registerShell(registry());
     registerFirefighter(registry());
+    registerAmbulance(registry());
 }
 
 }  // namespace lrc
