@@ -294,7 +294,7 @@ TEST(Display, PicturesAreRasterizedOncePerShownSizeAndEvictedWhenUnused) {
 TEST(Display, TwoHundredSpritesRenderInAFewMilliseconds) {
     Scene sc;
     const char* sprites[] = {"sprites/ui/btn_play.svg", "sprites/ui/btn_home.svg", "sprites/fx/star.svg",
-                             "sprites/city/part1.svg"};
+                             "sprites/truck/part1.svg"};
     setAssetRoots({LRC_CONTENT_DIR});
     for (int i = 0; i < 200; ++i) {
         auto& im = sc.image("S" + std::to_string(i), {float(i % 20) * 90 - 860, float(i / 20) * 100 - 450},
