@@ -52,10 +52,29 @@ void Toggle_Box2::switchLook(const Obj& sw, bool on) {
     show(sw->child(1), on);
 }
 
+bool Toggle_Box2::closing() const {
+    const Animator* a = tool_box->get<Animator>();
+    return a && a->currentState() == "toggleBox_Out";
+}
+
+bool Toggle_Box2::switchOn(const Obj& sw) { return !sw->child(0)->activeSelf() && sw->child(1)->activeSelf(); }
+
+bool Toggle_Box2::phaseSwitchOn() const {
+    // Once the ladder switch can be pressed the rescue is on; before, the fire needs the pipe.
+    const Button* ladderSwitch = Switch_holderladder->child(0)->get<Button>();
+    const bool rescue = ladderSwitch && ladderSwitch->enabled();
+    return switchOn(rescue ? Switch_holderladder : Switch_waterPipe);
+}
+
 void Toggle_Box2::Onfuncbtn() {
     const std::string& name = engine().pressedName;
+    // A second tap while the box shuts lands on the switch's other look, which shares its spot.
+    if (name != "machine" && name != "waterpipe" && closing()) return;
     SoundManager2& sound = SoundManager2::instance();
-    auto machineOff = [this] { machine->need<Button>().setEnabled(false); };
+    // The box must stay openable until the switch this phase needs is where it needs to be.
+    auto machineOff = [this] {
+        if (phaseSwitchOn()) machine->need<Button>().setEnabled(false);
+    };
 
     if (name == "machine") {
         play(tool_box, "toggleBox");

@@ -27,6 +27,11 @@ public:
 private:
     /// A switch's look: child 0 (off) or child 1 (on).
     static void switchLook(const Obj& sw, bool on);
+    static bool switchOn(const Obj& sw);
+    /// The box is playing (or has played) its close: its buttons are on the way out.
+    bool closing() const;
+    /// The switch the phase needs is on: the ladder once its switch can be pressed, else the pipe.
+    bool phaseSwitchOn() const;
 };
 
 }  // namespace lrc
