@@ -1,4 +1,6 @@
+#include "ambulance/AmbulanceAssemble2.hpp"
 #include "ambulance/Ambulance_Handler2.hpp"
+#include "ambulance/ApplicatorListener2.hpp"
 #include "ambulance/MoveObject2.hpp"
 #include "ambulance/Stomach_Ache2.hpp"
 #include "ambulance/TriggerObject.hpp"
@@ -11,6 +13,8 @@ void registerAmbulance(Registry& r) {
     r.add<Stomach_Ache2>();
     r.add<Ambulance_Handler2>();
     r.add<TriggerObject>();
+    r.add<ApplicatorListener2>();
+    r.add<AmbulanceAssemble2>();
 }
 
 }  // namespace lrc
