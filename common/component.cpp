@@ -6,8 +6,10 @@ namespace lrc {
 
 Component::~Component() = default;
 
+void markStandIn(Component& c) { c.standIn_ = true; }
+
 void Component::setEnabled(bool on) {
-    if (enabled_ == on) return;
+    if (enabled_ == on || standIn_) return;
     enabled_ = on;
     if (!owner_ || owner_->isInert() || !owner_->activeInHierarchy()) return;
     if (on) owner_->engine()->activated(*this);

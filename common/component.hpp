@@ -89,8 +89,10 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    friend void markStandIn(Component& c);
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
+    bool standIn_ = false;  ///< a shared stand-in for a missing component: stays as it is
     bool awoken_ = false, started_ = false, enableNotified_ = false;
     int updateSlot_ = -1;
 };

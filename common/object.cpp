@@ -26,6 +26,11 @@ GameObject* Obj::operator->() const {
 
 GameObject& inertObject() {
     static GameObject* inert = new GameObject("<missing>", nullptr);  // never freed: outlives every engine
+    // Whatever a step wrote into the transform through a missing reference goes no further.
+    inert->localPosition = {};
+    inert->localRotation = 0;
+    inert->localScale = {1, 1, 1};
+    inert->size = {100, 100};
     return *inert;
 }
 
@@ -36,12 +41,14 @@ GameObject::GameObject(std::string name, Engine* engine) : name_(std::move(name)
 GameObject::~GameObject() = default;
 
 void GameObject::setName(std::string n) {
+    if (isInert()) return;
     std::string old = std::move(name_);
     name_ = std::move(n);
     if (engine_) engine_->rename(*this, old);
 }
 
 void GameObject::setTag(std::string t) {
+    if (isInert()) return;
     std::string old = std::move(tag_);
     tag_ = std::move(t);
     if (engine_) engine_->retag(*this, old);
@@ -58,9 +65,8 @@ void GameObject::logMissing(const std::string& what) const {
 }
 
 void GameObject::setActive(bool on) {
-    if (activeSelf_ == on) return;
+    if (activeSelf_ == on || isInert()) return;
     activeSelf_ = on;
-    if (isInert()) return;
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -184,6 +190,7 @@ Vec3 GameObject::position() const {
 }
 
 void GameObject::setPosition(Vec3 w) {
+    if (isInert()) return;
     Vec2 local = parent_ ? parent_->localToWorld().inverse().apply(w.xy()) : w.xy();
     float pz = 0;
     for (GameObject* q = parent_; q; q = q->parent_) pz += q->localPosition.z;

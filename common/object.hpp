@@ -140,12 +140,19 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-/// The inert stand-in object that empty references lead to.
+/// The inert stand-in object that empty references lead to. It is shared, so
+/// it ignores being shown, hidden, renamed or moved: each hand-out has its
+/// transform back at the defaults.
 GameObject& inertObject();
+/// Marks a component as a shared stand-in (see inertComponent).
+void markStandIn(Component& c);
 
-/// An inert default instance of T, for `need<T>()` on a missing component.
+/// An inert default instance of T, for `need<T>()` on a missing component. It
+/// is shared by every missing T, so it ignores being switched on or off.
 template <class T> T& inertComponent() {
     static T inert;
+    static const bool marked = (markStandIn(inert), true);
+    (void)marked;
     return inert;
 }
 

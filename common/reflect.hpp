@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -29,6 +30,7 @@ struct FieldInfo {
     std::function<void*(Component&)> ptr;     ///< address of the field in a component
     std::string refType;                      ///< component type of a ComponentRef field
     std::vector<std::string> enumNames;       ///< optional names for an Int field (index = value)
+    std::function<bool(const Component&)> isSet;  ///< reference fields: whether it refers to something
     bool plain() const {
         return kind == FieldKind::Bool || kind == FieldKind::Int || kind == FieldKind::Float ||
                kind == FieldKind::String || kind == FieldKind::Ease;
@@ -79,7 +81,26 @@ public:
         f.kind = kindOf<V>();
         f.ptr = [m](Component& c) -> void* { return &(static_cast<T&>(c).*m); };
         if constexpr (isCRef<V>::value) f.refType = isCRef<V>::type::kTypeName;
+        if constexpr (std::is_same_v<V, Obj> || isCRef<V>::value)
+            f.isSet = [m](const Component& c) { return static_cast<bool>(static_cast<const T&>(c).*m); };
         t_.fields.push_back(std::move(f));
+        return *this;
+    }
+    /// A field declared in a base class of T.
+    template <class V, class B>
+        requires(!std::is_same_v<B, T> && std::is_base_of_v<B, T>)
+    Describe& field(const char* name, V B::*m) {
+        return field(name, static_cast<V T::*>(m));
+    }
+    /// The field just declared (an object or component reference) must be set:
+    /// the validator reports "`name` set" when it is not.
+    Describe& required() {
+        const FieldInfo& f = t_.fields.back();
+        if (!f.isSet) throw std::logic_error("required(): `" + f.name + "` is not a reference field");
+        auto isSet = f.isSet;
+        t_.expects.push_back({[what = "`" + f.name + "` set", isSet](const Component& c) {
+            return isSet(c) ? std::string() : what;
+        }});
         return *this;
     }
     /// An int field holding an ease curve number; scene data may give its name.
@@ -93,6 +114,12 @@ public:
         field(name, m);
         t_.fields.back().enumNames = std::move(names);
         return *this;
+    }
+    /// An action declared in a base class of T.
+    template <class B>
+        requires(!std::is_same_v<B, T> && std::is_base_of_v<B, T>)
+    Describe& action(const char* name, void (B::*m)()) {
+        return action(name, static_cast<void (T::*)()>(m));
     }
     Describe& action(const char* name, void (T::*m)()) {
         t_.actions.push_back({name, false, [m](Component& c, const std::string&) { (static_cast<T&>(c).*m)(); }});

@@ -7,18 +7,6 @@
 
 namespace lrc {
 
-void scrollBackground(const Obj& background, bool forward, bool backward, float speed, float forwardBound,
-                      float backwardBound) {
-    GameObject* bg = background.get();
-    if (!bg || (!forward && !backward)) return;
-    const float step = speed * deltaTime();
-    Vec3 p = bg->position();
-    const float x0 = p.x;
-    if (forward && p.x >= forwardBound) p.x -= step;
-    if (backward && p.x <= backwardBound) p.x += step;
-    if (p.x != x0) bg->setPosition(p);
-}
-
 void Firebridge_Handler2::describe(Describe<Firebridge_Handler2>& d) {
     using F = Firebridge_Handler2;
     d.field("firebridge", &F::firebridge)
@@ -59,7 +47,7 @@ void Firebridge_Handler2::start() {
 }
 
 void Firebridge_Handler2::update() {
-    scrollBackground(backgound, movingforward, movingbackward, movementSpeed, kForwardBound, kBackwardBound);
+    scrollBackground(backgound, movingforward, movingbackward, movementSpeed, kBounds);
 }
 
 void Firebridge_Handler2::SetViewContent() {

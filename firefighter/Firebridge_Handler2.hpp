@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/component.hpp"
+#include "common/scroll_drive.hpp"
 
 namespace lrc {
 
@@ -18,7 +19,7 @@ public:
     bool movingforward = false, movingbackward = false;
 
     /// World x of the background below which forward driving stops, and above which backward driving stops.
-    static constexpr float kForwardBound = -17.5f, kBackwardBound = 70.0f;
+    static constexpr ScrollBounds kBounds{-17.5f, 70.0f};
 
     static void describe(Describe<Firebridge_Handler2>& d);
 
@@ -35,13 +36,5 @@ private:
     /// direction, and the button's look (released image or pressed child 0).
     template <class Spinner> void hold(bool& flag, const Obj& button, bool down);
 };
-
-/// Background-scroll driving, shared by every vehicle: the background moves
-/// under the vehicle by `speed` x the frame time, towards negative x while
-/// `forward` and it is at or above `forwardBound`, then towards positive x
-/// while `backward` and it is at or below `backwardBound`. Each bound is tested
-/// before the step, so the background may end one step beyond it.
-void scrollBackground(const Obj& background, bool forward, bool backward, float speed, float forwardBound,
-                      float backwardBound);
 
 }  // namespace lrc

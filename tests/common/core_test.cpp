@@ -168,6 +168,32 @@ TEST(Objects, ReparentKeepsWorldPositionAndChildIndexOutOfRangeIsSafe) {
     EXPECT_TRUE(c.activeSelf());
 }
 
+// The stand-ins are shared by every missing reference of the run: what one
+// step writes through them must not reach the next.
+TEST(Objects, StandInsForMissingObjectsAndComponentsIgnoreWrites) {
+    Engine e;
+    Obj none;
+    none->setActive(false);
+    none->setName("renamed");
+    none->localScale = {0, 0, 0};
+    none->setPosition({5, 5, 5});
+    EXPECT_TRUE(none->activeSelf());
+    EXPECT_EQ(none->name(), "<missing>");
+    EXPECT_EQ(none->localScale, (Vec3{1, 1, 1}));
+    EXPECT_EQ(none->position(), (Vec3{}));
+
+    auto& plain = e.create("plain");
+    plain.need<Button>().setEnabled(false);  // a missing button switched off...
+    CRef<Button> missing;
+    missing->setEnabled(false);
+    EXPECT_TRUE(plain.need<Button>().enabled());  // ...is not off for the next one
+    EXPECT_TRUE(inertComponent<Button>().enabled());
+
+    Button& real = plain.add<Button>();  // a real component still switches
+    real.setEnabled(false);
+    EXPECT_FALSE(real.enabled());
+}
+
 struct InputFixture : ::testing::Test {
     Engine e;
     GameObject* canvas = nullptr;
