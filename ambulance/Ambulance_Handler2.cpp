@@ -4,7 +4,7 @@
 #include "common/particles.hpp"
 #include "common/platform.hpp"
 #include "common/ui.hpp"
-#include "firefighter/Firebridge_Handler2.hpp"
+#include "common/scroll_drive.hpp"
 #include "shell/Rotator.hpp"
 #include "shell/SoundManager2.hpp"
 
@@ -59,7 +59,7 @@ void Ambulance_Handler2::update() {
     // or the street would scroll on under an ambulance that has stopped.
     if (movingforward && !Accelerator_Left->activeInHierarchy()) onPressUp();
     if (movingbackward && !Accelerator_Right->activeInHierarchy()) onPressUp1();
-    scrollBackground(backgound, movingforward, movingbackward, movementSpeed, kForwardBound, kBackwardBound);
+    scrollBackground(backgound, movingforward, movingbackward, movementSpeed, {kForwardBound, kBackwardBound});
 }
 
 void Ambulance_Handler2::onPressDown() { hold(movingforward, Accelerator_Left, true); }

@@ -112,8 +112,7 @@ void Helicopter_Handler2::start() {
 void Helicopter_Handler2::update() {
     JungleView2* j = JungleView2::instance.get();
     if (!j) return;
-    scrollBackground(backgound, j->movingforward, j->movingbackward, movementSpeed, Firebridge_Handler2::kForwardBound,
-                     Firebridge_Handler2::kBackwardBound);
+    scrollBackground(backgound, j->movingforward, j->movingbackward, movementSpeed, Firebridge_Handler2::kBounds);
 }
 
 JungleView2* Helicopter_Handler2::jungle(const char* purpose) const {
