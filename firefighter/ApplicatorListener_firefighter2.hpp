@@ -1,8 +1,8 @@
 // The firefighter drag tool: every image the player drags in the firefighter
 // scenes (vehicle parts, fueling nozzles, fire hoses, washing tools, the injured
 // driver). The tool's own name (and for parts its tag) and the name or tag of
-// what it touches pick the rule. The class is split by concern:
-//   _drag.cpp      drag lifecycle, per-tool drag effects, contact dispatch, helpers
+// what it touches pick the rule, from one table per concern file:
+//   _drag.cpp      fields, the dispatch order of the tables, the validator's extras
 //   _assembly.cpp  part snapping and fueling connectors
 //   _fire.cpp      fire hoses and their progress steps
 //   _washing.cpp   the eight washing tools and the end of the mission
@@ -13,19 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "common/component.hpp"
+#include "common/drag_tool.hpp"
 
 namespace lrc {
 
-class CityView2;
+class SoundManager2;
 
-class ApplicatorListener_firefighter2 : public Behaviour<ApplicatorListener_firefighter2> {
+class ApplicatorListener_firefighter2 : public DragTool<ApplicatorListener_firefighter2> {
 public:
+    using A = ApplicatorListener_firefighter2;
     static constexpr const char* kTypeName = "ApplicatorListener_firefighter2";
 
-    Vec2 anchorPos;            ///< anchored position when the drag began (home spot)
+    // anchorPos and hint_Img come from DragTool.
     int MyIndex = 0;           ///< sibling index when the tool first started
-    Obj hint_Img;              ///< hint shown while dragged
     Obj orgParent;             ///< home parent (tray) a part returns under
     Obj currentParent;         ///< parent a part is dragged under, to draw above the tray
     std::vector<Obj> obj;      ///< objects this tool acts on; roles depend on the tool
@@ -35,17 +35,11 @@ public:
     bool patient = false;      ///< driver laid on the stretcher
     float healthValue = 0;     ///< progress of the tool's task, 0..~1, single precision
 
-    static void describe(Describe<ApplicatorListener_firefighter2>& d);
-    void validate(std::vector<std::string>& problems) const override;
+    static constexpr auto kSlots = &A::obj;
+    static constexpr const char* kSlotsName = "obj";
 
-    // --- engine entry points (_drag.cpp) -----------------------------------
+    static void describe(Describe<A>& d);
     void start() override;
-    void onBeginDrag(const PointerEvent& e) override;
-    void onDrag(const PointerEvent& e) override;
-    void onEndDrag(const PointerEvent& e) override;
-    void onCollisionEnter(GameObject& other) override;
-    void onTriggerEnter(GameObject& other) override;
-    void onTriggerStay(GameObject& other) override;  // _fire.cpp
 
     // --- progress steps ----------------------------------------------------
     void HealthChange();              // _fire.cpp
@@ -61,64 +55,65 @@ public:
     void HealthChange_Towel();
     void HealthChange_finisher();
 
+    // --- for DragTool ------------------------------------------------------
+    /// The tables, in dispatch order.
+    static const std::vector<const RuleTable<A>*>& rules();
+    /// Makes `o` pop: enables its ScaleTweenHelper.
+    static void pulse(const Obj& o);
+
 private:
+    friend class DragTool<A>;
     bool endStarted_ = false;  // the finisher's ending runs once, however long the child keeps rubbing
-    // _drag.cpp
-    void contact(GameObject& other);
-    void dragBeginEffects();
-    void dragMoveEffects(const PointerEvent& e);
-    void dragEndEffects();
-    void showerBrushMove(const PointerEvent& e);
-    /// obj[i], or an empty reference (logged once) when the list is too short.
-    Obj at(std::size_t i) const;
-    /// Adds `amount` to healthValue, shows it on child 1 of the bar obj[bar];
-    /// true once healthValue reaches `threshold`.
+
+    // _drag.cpp: small steps the tables share
+    /// A drag step that calls one operation of the sound service.
+    static DragFn<A> say(void (SoundManager2::*op)());
+    /// Drag steps that play or stop the particle effect of the tool's child 0.
+    static void effectOn(A& a);
+    static void effectOff(A& a);
+    /// Adds `amount` to healthValue, shows it on the bar obj[bar]; true once it reaches `threshold`.
     bool advance(float amount, std::size_t bar, float threshold);
-    /// Enables the ScaleTweenHelper of `o` (the object pops).
-    void pop(const Obj& o) const;
-    void playChildEffect(int child, bool on) const;
-    /// The started CityView2, or null after one log line saying what needed it.
-    CityView2* city(const char* purpose) const;
-    /// Component T of `o`, or null after one log line naming what is missing.
-    template <class T> static T* comp(const Obj& o) {
-        GameObject* g = o.operator->();
-        if (g->isInert()) return nullptr;
-        if (T* t = g->get<T>()) return t;
-        g->need<T>();
-        return nullptr;
-    }
-    template <class T> static void enable(const Obj& o, bool on = true) {
-        if (T* t = comp<T>(o)) t->setEnabled(on);
-    }
+    /// The validator's check of a progress bar obj[bar] and a next tool's button obj[next] (-1: none).
+    static CheckFn<A> barAndButton(int bar, int next);
 
     // _assembly.cpp
-    static bool isTruckPart(const std::string& n);
-    static bool isHeliPart(const std::string& n);
-    void snapPart(GameObject& slot);
+    static const RuleTable<A>& assemblyRules();
+    enum class Reveal { Slot, SlotAndFrame, SlotAndDoors };
+    enum class Report { City, Jungle };
+    void snapPart(GameObject& slot, Reveal reveal, Report report);
+    void liftPart(bool scaleUp);
+    void returnPart(bool homeScale);
     void plugWater(GameObject& opening, bool cap);
     void plugFuel(GameObject& opening);
 
     // _fire.cpp
-    void sprayFire(GameObject& fire);
+    static const RuleTable<A>& fireRules();
+    enum class Silence { Never, WhenOut, AtOnce };
+    void sprayFire(GameObject& fire, void (A::*progress)(), Silence silence);
     /// Lets the truck drive on to the next fire detector.
-    void driveOn() const;
+    void driveOn();
 
     // _washing.cpp
+    static const RuleTable<A>& washingRules();
     void blowLeaf(GameObject& leaf);
     void removeStain(GameObject& stain);
+    void rinse(GameObject& dirt);
     void laySoap(GameObject& bubbleObj);
     void brushBubble(GameObject& bubbleObj);
-    void placePolish();
+    void brushDirt(GameObject& dirt);
+    void placePolish(GameObject& polishImage);
     void wipeDrop(GameObject& drop);
     void buffPolish(GameObject& polishImage);
-    /// Next tool's button on the washing station: enabled and pulsing.
-    void unlockNext(std::size_t button) const;
+    void showerBrushMove();
+    void finisherPress(bool on);
     /// Pops the bar, puts the tool away and unlocks the next tool.
     void finishTool(std::size_t bar, std::size_t nextButton);
     Seq wait();
 
     // _rescue.cpp
+    static const RuleTable<A>& rescueRules();
     void rescue(GameObject& stretcher);
+    void carry(bool on);
     Seq wait1();
 };
 

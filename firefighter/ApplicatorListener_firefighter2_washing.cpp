@@ -1,12 +1,13 @@
 // Drag tool: the eight washing tools, chained by the station's buttons (blower,
 // stain remover, water pipe, sponge, shower brush, polish, towel, finisher),
 // and the end of the mission that loads the next level.
-#include <array>
+#include <algorithm>
 
 #include "common/animator.hpp"
 #include "common/engine.hpp"
 #include "common/physics.hpp"
 #include "common/prefs.hpp"
+#include "common/tween.hpp"
 #include "common/ui.hpp"
 #include "firefighter/ApplicatorListener_firefighter2.hpp"
 #include "shell/MoveTweenHelper.hpp"
@@ -19,18 +20,100 @@ namespace lrc {
 
 namespace {
 
-// Towel and finisher change an opacity only at their 1st, 2nd, 5th and 7th contact.
-bool opacityStep(int count, const std::array<int, 4>& alphas255, float& alpha) {
-    constexpr int kCounts[] = {1, 2, 5, 7};
-    for (int i = 0; i < 4; ++i)
-        if (count == kCounts[i]) {
-            alpha = static_cast<float>(alphas255[static_cast<std::size_t>(i)]) / 255;
-            return true;
-        }
-    return false;
+// `obj` slots, tool by tool.
+namespace blower {  // also the stain remover's
+constexpr std::size_t kNext = 0, kBar = 1, kSlots = 2;
+}
+namespace waterPipe {
+constexpr std::size_t kNext = 0, kWet = 1, kBar = 2, kSlots = 3;
+}
+namespace sponge {
+constexpr std::size_t kNext = 2, kBar = 3, kSlots = 4;
+}
+namespace brush {
+constexpr std::size_t kNext = 0, kBar = 1, kSlots = 2;
+}
+namespace polish {
+constexpr std::size_t kSpot = 0, kLayer = 1, kNext = 2, kBar = 3, kSlots = 4;
+}
+namespace towel {
+constexpr std::size_t kShine = 0, kNext = 1, kBar = 2, kSlots = 3;
+}
+namespace finisher {
+constexpr std::size_t kGone = 0, kGoneToo = 1, kGoneAlso = 2, kVehicle = 3, kShown = 4, kBar = 5, kEndPanel = 6,
+                      kSlots = 7;
 }
 
+using A = ApplicatorListener_firefighter2;
+
+// Towel and finisher change an opacity only at their 1st, 2nd, 5th and 7th contact.
+const std::vector<RubStage> kTowelStages{{1, 50.0f / 255}, {2, 100.0f / 255}, {5, 200.0f / 255}, {7, 1}};
+const std::vector<RubStage> kFinisherStages{{1, 250.0f / 255}, {2, 200.0f / 255}, {5, 100.0f / 255}, {7, 0}};
+
+int idx(std::size_t i) { return static_cast<int>(i); }
+
 }  // namespace
+
+const RuleTable<ApplicatorListener_firefighter2>& ApplicatorListener_firefighter2::washingRules() {
+    static const RuleTable<A> t{
+        .contact =
+            {
+                {name("blower"), tag("leave"), &A::blowLeaf, blower::kSlots,
+                 barAndButton(idx(blower::kBar), idx(blower::kNext))},
+                {name("stainRemover"), tag("stain"), &A::removeStain, blower::kSlots,
+                 barAndButton(idx(blower::kBar), idx(blower::kNext))},
+                {name("waterPipe"), name("dirtImage"), &A::rinse, waterPipe::kSlots,
+                 barAndButton(idx(waterPipe::kBar), idx(waterPipe::kNext))},
+                {name("sponge"), tag("bubble"), &A::laySoap, sponge::kSlots,
+                 barAndButton(idx(sponge::kBar), idx(sponge::kNext))},
+                {name("showerbrush"), tag("bubble"), &A::brushBubble, brush::kSlots,
+                 barAndButton(idx(brush::kBar), idx(brush::kNext))},
+                {name("showerbrush"), name("dirtImage"), &A::brushDirt, brush::kSlots},
+                {name("polish"), name("polishImage"), &A::placePolish, polish::kSlots,
+                 barAndButton(idx(polish::kBar), idx(polish::kNext))},
+                {name("towel"), tag("drop"), &A::wipeDrop, towel::kSlots,
+                 barAndButton(idx(towel::kBar), idx(towel::kNext))},
+                {name("finisher (2)"), name("polishImage"), &A::buffPolish, finisher::kSlots,
+                 barAndButton(idx(finisher::kBar), -1)},
+            },
+        .drag =
+            {
+                {name("blower"), say(&SoundManager2::PlayblowrerSound), effectOn,
+                 inOrder<A>({effectOff, say(&SoundManager2::StopblowerSound)})},
+                {name("stainRemover"), say(&SoundManager2::PlayWaterSpraySound),
+                 [](A& a) { show(a.gameObject().child(0)); },
+                 inOrder<A>({[](A& a) { hide(a.gameObject().child(0)); }, say(&SoundManager2::StopWaterSpraySound)})},
+                {name("waterPipe"), say(&SoundManager2::PlayWaterSpraySound), effectOn,
+                 inOrder<A>({effectOff, say(&SoundManager2::StopWaterSpraySound)})},
+                {name("sponge"), say(&SoundManager2::PlaySoapSound), effectOn,
+                 inOrder<A>({effectOff, say(&SoundManager2::StopSoapSound)})},
+                {name("showerbrush"), say(&SoundManager2::PlayWaterSpray1Sound), &A::showerBrushMove,
+                 say(&SoundManager2::StopWaterSpray1Sound)},
+                {name("polish"), {}, effectOn, effectOff},
+                {name("finisher (2)"), {}, [](A& a) { a.finisherPress(true); }, [](A& a) { a.finisherPress(false); }},
+            },
+    };
+    return t;
+}
+
+// --- drag effects -------------------------------------------------------------------
+
+void ApplicatorListener_firefighter2::showerBrushMove() {
+    // The band keeps the brush over the truck body, where the foam is.
+    GameObject& self = gameObject();
+    const Vec2 p = pointer().world;
+    self.setPosition({std::clamp(p.x, -5.5f, 5.5f), std::clamp(p.y, 5.0f, 6.0f), self.position().z});
+    bubble.clear();
+    for (GameObject* b : engine().findAllWithTag("bubble")) {
+        bubble.emplace_back(b);
+        if (auto* c = b->get<BoxCollider>()) c->setEnabled(true);
+    }
+}
+
+void ApplicatorListener_firefighter2::finisherPress(bool on) {
+    enable<ScaleTweenHelper>(&gameObject(), on);
+    if (!on) tweens().remove(gameObject());
+}
 
 // --- contacts ---------------------------------------------------------------------
 
@@ -54,6 +137,11 @@ void ApplicatorListener_firefighter2::removeStain(GameObject& stain) {
     HealthChange_Stain();
 }
 
+void ApplicatorListener_firefighter2::rinse(GameObject&) {
+    show(slot(waterPipe::kWet));
+    HealthChange_Shower();
+}
+
 void ApplicatorListener_firefighter2::laySoap(GameObject& bubbleObj) {
     enable<Image>(&bubbleObj);
     enable<BoxCollider>(&bubbleObj, false);
@@ -68,98 +156,84 @@ void ApplicatorListener_firefighter2::brushBubble(GameObject& bubbleObj) {
     hide(hint_Img);
 }
 
-void ApplicatorListener_firefighter2::placePolish() {
-    GameObject* spot = at(0).operator->();
-    GameObject* layer = at(1).operator->();
-    Obj nozzle = gameObject().child(1);
-    if (spot->isInert() || layer->isInert() || !nozzle) return;
-    GameObject& copy = engine().instantiate(*spot, nullptr);
-    copy.setPosition(nozzle->position());
-    copy.localRotation = 0;
-    copy.setParent(layer, true);
-    copy.localScale = {1, 1, 1};
-    if (auto* im = comp<Image>(&copy)) im->setNativeSize();
+void ApplicatorListener_firefighter2::brushDirt(GameObject& dirt) { enable<Animator>(&dirt); }
+
+void ApplicatorListener_firefighter2::placePolish(GameObject&) {
+    GameObject* copy = spray(slot(polish::kSpot), gameObject().child(1), slot(polish::kLayer));
+    if (!copy) return;
+    if (auto* im = comp<Image>(copy)) im->setNativeSize();
     HealthChange_Polish();
 }
 
 void ApplicatorListener_firefighter2::wipeDrop(GameObject& drop) {
     if (drop.destroyPending()) return;  // already wiped this frame
-    ++towelCount;
+    const std::optional<float> alpha = rub(towelCount, kTowelStages);
     engine().destroy(&drop);
-    if (float a; opacityStep(towelCount, {50, 100, 200, 255}, a))
-        if (auto* im = comp<Image>(at(0))) im->color = {1, 1, 1, a};
+    if (alpha) setWhiteAlpha(slot(towel::kShine), *alpha);
     HealthChange_Towel();
     SoundManager2::instance().PlayPolishRemoverSound();
 }
 
 void ApplicatorListener_firefighter2::buffPolish(GameObject& polishImage) {
-    ++towelCount;
-    if (float a; opacityStep(towelCount, {250, 200, 100, 0}, a))
-        if (auto* im = comp<Image>(&polishImage)) im->color = {1, 1, 1, a};
+    if (const std::optional<float> alpha = rub(towelCount, kFinisherStages)) setWhiteAlpha(&polishImage, *alpha);
     HealthChange_finisher();
 }
 
 // --- progress steps -----------------------------------------------------------------
 
-void ApplicatorListener_firefighter2::unlockNext(std::size_t button) const {
-    Obj b = at(button);
-    enable<Button>(b);
-    pop(b);
-}
-
 void ApplicatorListener_firefighter2::finishTool(std::size_t bar, std::size_t nextButton) {
-    pop(at(bar));
+    pulse(slot(bar));
     gameObject().setActive(false);
-    unlockNext(nextButton);
+    unlock(slot(nextButton));
 }
 
 void ApplicatorListener_firefighter2::HealthChange_blower() {
-    if (!advance(0.2f, 1, 0.99f)) return;
-    finishTool(1, 0);
+    if (!advance(0.2f, blower::kBar, 0.99f)) return;
+    finishTool(blower::kBar, blower::kNext);
     SoundManager2::instance().StopblowerSound();
 }
 
 void ApplicatorListener_firefighter2::HealthChange_Stain() {
-    if (!advance(0.3f, 1, 0.99f)) return;
-    finishTool(1, 0);
+    if (!advance(0.3f, blower::kBar, 0.99f)) return;
+    finishTool(blower::kBar, blower::kNext);
     SoundManager2::instance().StopWaterSpraySound();
 }
 
 void ApplicatorListener_firefighter2::HealthChange_Shower() {
-    if (!advance(0.05f, 2, 0.99f)) return;
-    finishTool(2, 0);
+    if (!advance(0.05f, waterPipe::kBar, 0.99f)) return;
+    finishTool(waterPipe::kBar, waterPipe::kNext);
     SoundManager2::instance().StopWaterSpraySound();
 }
 
 void ApplicatorListener_firefighter2::HealthChange_Sponge() {
-    if (!advance(0.023f, 3, 0.98f)) return;
-    finishTool(3, 2);
+    if (!advance(0.023f, sponge::kBar, 0.98f)) return;
+    finishTool(sponge::kBar, sponge::kNext);
     SoundManager2::instance().StopSoapSound();
 }
 
 // The brush stays in the hand, so further bubbles repeat this completion harmlessly.
 void ApplicatorListener_firefighter2::HealthChange_Showerbrush() {
-    if (!advance(0.023f, 1, 0.98f)) return;
-    pop(at(1));
-    unlockNext(0);
+    if (!advance(0.023f, brush::kBar, 0.98f)) return;
+    pulse(slot(brush::kBar));
+    unlock(slot(brush::kNext));
     enable<Animator>(&gameObject());
 }
 
 void ApplicatorListener_firefighter2::HealthChange_Polish() {
-    if (advance(0.04f, 3, 0.99f)) finishTool(3, 2);
+    if (advance(0.04f, polish::kBar, 0.99f)) finishTool(polish::kBar, polish::kNext);
 }
 
 void ApplicatorListener_firefighter2::HealthChange_Towel() {
-    if (advance(0.04f, 2, 0.99f)) finishTool(2, 1);
+    if (advance(0.04f, towel::kBar, 0.99f)) finishTool(towel::kBar, towel::kNext);
 }
 
 void ApplicatorListener_firefighter2::HealthChange_finisher() {
-    if (!advance(0.05f, 5, 0.99f) || endStarted_) return;
+    if (!advance(0.05f, finisher::kBar, 0.99f) || endStarted_) return;
     endStarted_ = true;
-    pop(at(5));
+    pulse(slot(finisher::kBar));
     enable<Image>(&gameObject(), false);
     hide(gameObject().child(0));
-    show(at(4));
+    show(slot(finisher::kShown));
     const int level = Selection_firefighter2::level_Num;
     if (level >= 1 && level <= 5) engine().prefs().setInt("Skip", 1);
     startSequence(wait());
@@ -168,26 +242,26 @@ void ApplicatorListener_firefighter2::HealthChange_finisher() {
 // The vehicle drives off, the end panel slides in, then the next level loads.
 Seq ApplicatorListener_firefighter2::wait() {
     co_await lrc::wait(1.0f);
-    hide(at(0));
-    hide(at(1));
-    hide(at(2));
+    hide(slot(finisher::kGone));
+    hide(slot(finisher::kGoneToo));
+    hide(slot(finisher::kGoneAlso));
 
     co_await lrc::wait(2.0f);
-    Obj truck = at(3);
+    Obj truck = slot(finisher::kVehicle);
     enable<Animator>(truck);
     show(truck->child(0)->child(0));
     for (int i = 1; i <= 3; ++i) enable<Rotator_firebridge2>(truck->child(i));
-    hide(at(4));
+    hide(slot(finisher::kShown));
 
     co_await lrc::wait(3.0f);
-    Obj panel = at(6);
+    Obj panel = slot(finisher::kEndPanel);
     show(panel->child(0));
     enable<MoveTweenHelper>(panel->child(1));
 
     co_await lrc::wait(0.5f);
-    pop(panel->child(1)->child(0));
-    pop(panel->child(1)->child(1));
-    show(at(4));
+    pulse(panel->child(1)->child(0));
+    pulse(panel->child(1)->child(1));
+    show(slot(finisher::kShown));
 
     co_await lrc::wait(2.5f);
     static const char* const kScenes[] = {"SelectionScene", "DesertScene", "JungleScene", "MountainScene",

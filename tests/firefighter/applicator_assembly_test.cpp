@@ -290,14 +290,16 @@ struct ContentCheckTest : ToolTest {
 TEST_F(ContentCheckTest, TheValidatorNamesWhatEachToolLacks) {
     Tool& blower = tool("blower", {0, 0});
     blower.obj = {&nextButton("next"), &bar("bar")};
+    EXPECT_TRUE(mentions(unmet(blower), "touching tag \"leave\"", "no such target in the scene"));
+    target("leaf", {0, 0}, "leave");
     EXPECT_EQ(unmet(blower), std::vector<std::string>{});
 
     Tool& towel = tool("towel", {0, 0});
     towel.obj = {&e.create("shine", canvas), &nextButton("next")};
-    EXPECT_TRUE(mentions(unmet(towel), "\"towel\"", "3 set `obj` entries"));
+    EXPECT_TRUE(mentions(unmet(towel), "`obj` entries 0..2", "entry 2 is not set"));
 
     Tool& misnamed = tool("Towel", {0, 0});
-    EXPECT_TRUE(mentions(unmet(misnamed), "named after a tool kind"));
+    EXPECT_TRUE(mentions(unmet(misnamed), "no rule names a tool \"Towel\""));
 
     Tool& part = tool("part4", {0, 0}, nullptr, "parts");
     part.obj = {&e.create("burst", canvas)};
