@@ -346,8 +346,10 @@ bool Prep::expand(const json& inst, const std::string& path, json& out, int dept
         if (k != "prefab" && k != "overrides" && k != "repeat") applyOverride(out, k, v, path);
     if (auto it = inst.find("overrides"); it != inst.end()) {
         if (!it->is_object()) bad(path, "overrides", *it, "an object of key: value");
-        else
-            for (auto& [k, v] : it->items()) applyOverride(out, k, v, path);
+        else  // keys address children by their names in the prefab, so renames go last
+            for (bool renames : {false, true})
+                for (auto& [k, v] : it->items())
+                    if ((lastSegment(k) == "name") == renames) applyOverride(out, k, v, path);
     }
     return true;
 }

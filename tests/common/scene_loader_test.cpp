@@ -383,6 +383,25 @@ TEST_F(SceneFiles, PrepareReportsStructureAndPrefabProblems) {
     }
 }
 
+// A level renames a panel's child (a hose named for its rule) and changes it in the same overrides;
+// every key addresses the child by its name in the prefab, whatever the keys' order.
+TEST_F(SceneFiles, OverridesAddressChildrenByThePrefabsNamesAlsoWhenOneRenamesThem) {
+    ContentDir content{kContent};
+    ScenePlan plan = prepareSceneText(content, "t.json", R"({"objects": [{"prefab": "bubble", "overrides": {
+        "Glow/tag": "ring", "Glow/name": "Halo", "Glow/active": false, "Glow/Image.color": "#ff0000",
+        "Pop/AwakeProbe.target": "../Halo", "Pop/name": "Burst"}}]})");
+    ASSERT_TRUE(plan.ok());
+    EXPECT_TRUE(plan.problems.warnings.empty()) << plan.problems.warnings.front();
+    SceneBuild built = buildPlan(e, content, plan, nullptr, true);
+    EXPECT_TRUE(built.problems.empty()) << built.problems.front();
+    GameObject& halo = at("bubble/Halo");
+    EXPECT_EQ(halo.tag(), "ring");
+    EXPECT_FALSE(halo.activeSelf());
+    EXPECT_EQ(halo.need<Image>().color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(comp<AwakeProbe>("bubble/Burst").target.get(), &halo) << "a reference into the renamed child";
+    EXPECT_EQ(e.findPath("bubble/Glow", true), nullptr);
+}
+
 TEST_F(SceneFiles, HugeNumbersClampAndMessagesStayValidUtf8) {
     ContentDir content{kContent};
     ScenePlan plan = prepareSceneText(content, "t.json",

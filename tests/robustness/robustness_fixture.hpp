@@ -103,7 +103,8 @@ private:
     static void linkFiles(const fs::path& from, const fs::path& to) {
         if (!fs::is_directory(from)) return;
         for (auto& entry : fs::directory_iterator(from))
-            if (entry.is_regular_file()) fs::create_symlink(fs::absolute(entry.path()), to / entry.path().filename());
+            if (entry.is_regular_file() || entry.is_directory())  // prefabs may sit in subfolders
+                fs::create_symlink(fs::absolute(entry.path()), to / entry.path().filename());
     }
     fs::path dir_;
 };
