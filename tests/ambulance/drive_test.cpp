@@ -270,3 +270,28 @@ TEST_F(AmbulanceDriveTest, AfterThePatientTheDriveGoesOnToTheHospitalWhichRunsIt
 
 }  // namespace
 }  // namespace lrc
+
+namespace lrc {
+namespace {
+
+TEST_F(AmbulanceDriveTest, TheValidatorAsksForTheStretcherOnlyWhereThereIsAPatientsPlace) {
+    addTrigger();
+    auto problems = [&] {
+        std::vector<std::string> p;
+        trigger->validate(p);
+        return p;
+    };
+    trigger->_Strature->setParent(nullptr);
+    e.destroy(trigger->_Strature.get());
+    step();
+    EXPECT_TRUE(problems().empty()) << "a drive back home has no stretcher";
+    place("floor", 4);
+    ASSERT_EQ(problems().size(), 1u);
+    EXPECT_NE(problems()[0].find("\"strature\""), std::string::npos) << problems()[0];
+    trigger->_Strature = &e.create("Stretcher", panel);
+    animator(*trigger->_Strature, {"strature"});
+    EXPECT_TRUE(problems().empty());
+}
+
+}  // namespace
+}  // namespace lrc

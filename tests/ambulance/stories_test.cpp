@@ -154,3 +154,22 @@ TEST_F(StomachStoryTest, WhilePausedThePhoneButtonStaysAway) {
 
 }  // namespace
 }  // namespace lrc
+
+namespace lrc {
+namespace {
+
+TEST_F(RoadStoryTest, TheValidatorNamesACarWithoutItsWheels) {
+    auto problems = [&] {
+        std::vector<std::string> p;
+        story->validate(p);
+        return p;
+    };
+    EXPECT_TRUE(problems().empty());
+    e.destroy(car->child(2).get());
+    step();
+    ASSERT_EQ(problems().size(), 1u);
+    EXPECT_NE(problems()[0].find("children 0 (body), 1 and 2"), std::string::npos) << problems()[0];
+}
+
+}  // namespace
+}  // namespace lrc
