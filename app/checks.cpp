@@ -407,7 +407,12 @@ CheckResult compared(const std::optional<Value>& v, const Check& c, const std::s
 CheckResult evaluate(Engine& e, const Check& c, const LogWindow& w) {
     using K = Check::Kind;
     switch (c.kind) {
-        case K::Scene: return {e.activeScene() == c.name, "scene " + e.activeScene()};
+        case K::Scene: {
+            // A scene counts once its first frame ran: a check right after sees it as a child first does.
+            bool firstFrameRun = e.frameCount() > e.sceneLoadedFrame();
+            return {e.activeScene() == c.name && firstFrameRun,
+                    "scene " + e.activeScene() + (firstFrameRun ? "" : " before its first frame")};
+        }
         case K::Active: {
             if (findTarget(e, c.name)) return {true, "active"};
             return {false, findTarget(e, c.name, true) ? "hidden" : "missing"};

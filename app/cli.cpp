@@ -20,6 +20,9 @@ Options:
                          any scene file content/scenes/NAME.json works, listed or not
                          (the demo: --scene Demo), or a path to a scene file (.json)
   --dt SECONDS           frame time of the simulated clock (default 1/60)
+  --pause-probe SECONDS  with --script: in the middle of every 'wait', pause the mission with
+                         its pause button, stay paused SECONDS, fail if anything but the pause
+                         panel changed meanwhile, then resume (as 'probe pause SECONDS' does)
   --seed N               seed of the game's random numbers (default: from the clock)
   --dump-state FILE      write the state (scene, run state, prefs, audio, log, objects)
                          as JSON to FILE when the game exits
@@ -35,7 +38,8 @@ Exit status: 0 success; 1 a script check failed or validation found problems;
 is reported with its line and also exits 2).
 
 Environment: LRC_CONTENT overrides the content folder; LRC_OUT is where scripts'
-screenshots and dumps go (default: the current folder).
+screenshots and dumps go (default: the folder 'script-out' in the build folder, or the
+current folder when the build folder is gone).
 
 Script commands (one a line; '#' starts a comment; times in seconds of frame time):
   wait S | frames N | click TARGET | press TARGET | release
@@ -43,6 +47,11 @@ Script commands (one a line; '#' starts a comment; times in seconds of frame tim
   drag TARGET to TARGET2 [over S] | drag TARGET to X,Y [over S] | hold TARGET S
   until CHECK [timeout S] | expect CHECK | screenshot FILE | dump FILE | key NAME | log TEXT
   load SCENE   (now, listed or not, as --scene does; tests/e2e/demo.lrc starts with 'load Demo')
+  include FILE (the commands of FILE here; relative to the including script; a cycle is
+               refused, exit 2, naming the line)
+  probe pause S (from here on, the pause probe of --pause-probe with S seconds; 0 = off;
+               a run under the probe takes no screenshots, so it never overwrites the
+               plain run's)
 Checks:
   scene NAME | active TARGET | inactive TARGET | missing TARGET
   TARGET.Component.field[.x|.y|.z|.r|.g|.b|.a] OP VALUE   (Component may be 'transform')
@@ -64,6 +73,7 @@ const Valued kValued[] = {{"--script", &Options::script},
                           {"--scene", &Options::scene},
                           {"--dump-state", &Options::dumpState},
                           {"--dt", nullptr},
+                          {"--pause-probe", nullptr},
                           {"--seed", nullptr}};
 
 }  // namespace
@@ -99,6 +109,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 auto v = parseNumber(value);
                 if (!v || *v <= 0 || *v > 1) return fail("--dt needs seconds between 0 and 1 (got '" + value + "')");
                 o.dt = static_cast<float>(*v);
+            } else if (a == "--pause-probe") {
+                auto v = parseNumber(value);
+                if (!v || *v < 0 || *v > 3600)
+                    return fail("--pause-probe needs seconds between 0 and 3600 (got '" + value + "')");
+                o.pauseProbe = *v;
             } else {
                 unsigned long long s = 0;
                 auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), s);

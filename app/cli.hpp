@@ -18,6 +18,7 @@ struct Options {
     std::string scene;           ///< empty = first scene of the scene list
     std::string dumpState;       ///< state dump written at exit
     float dt = 1.0f / 60;        ///< seconds per frame of the simulated clock
+    double pauseProbe = 0;       ///< seconds paused in the middle of each script wait; 0 = no probe
     std::optional<unsigned long long> seed;
 };
 

@@ -16,11 +16,14 @@ namespace fs = std::filesystem;
 
 fs::path outputPath(const std::string& name) {
     fs::path p(name);
+    std::error_code ec;
     if (p.is_relative()) {
         const char* out = std::getenv("LRC_OUT");
+        // Under the build folder by default, so a run from the source tree leaves no stray files there.
+        fs::path build = fs::path(LRC_SCRIPT_OUT_DIR).parent_path();
         if (out && *out) p = fs::path(out) / p;
+        else if (fs::is_directory(build, ec)) p = fs::path(LRC_SCRIPT_OUT_DIR) / p;
     }
-    std::error_code ec;
     if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
     return p;
 }
@@ -42,10 +45,11 @@ bool ScriptRunner::run(std::ostream& out, std::ostream& err) {
         Failure f;
         ++executed_;
         if (!step(c, out, f)) {
-            err << label_ << ":" << c.line << ": " << f.expected << " (got " << f.actual << ")\n";
+            err << (c.file.empty() ? label_ : c.file) << ":" << c.line << ": " << f.expected << " (got " << f.actual << ")\n";
             return false;
         }
     }
+    if (probeSeconds_ > 0 || probes_) out << label_ << ": pause probe held at " << probes_ << " waits\n";
     return true;
 }
 
@@ -116,7 +120,7 @@ bool ScriptRunner::step(const Command& c, std::ostream& out, Failure& f) {
     Vec2 at;
     switch (c.kind) {
         case K::Wait:
-            return runFrames(framesFor(c.seconds)) || closedFailure();
+            return wait(c, f);
         case K::Frames:
             return runFrames(c.frames) || closedFailure();
         case K::Click:
@@ -180,8 +184,9 @@ bool ScriptRunner::step(const Command& c, std::ostream& out, Failure& f) {
         }
         case K::Screenshot:
         case K::Dump: {
-            fs::path p = outputPath(c.text);
             bool shot = c.kind == K::Screenshot;
+            if (shot && probeSeconds_ > 0) return true;
+            fs::path p = outputPath(c.text);
             if (shot ? host_.screenshot(p) : host_.dump(p)) return true;
             f.expected = std::string(shot ? "expected a screenshot" : "expected a state dump") + " written to " + p.string();
             f.actual = "write failed";
@@ -194,6 +199,13 @@ bool ScriptRunner::step(const Command& c, std::ostream& out, Failure& f) {
             if (loadSceneNamed(e_, c.text)) return true;
             f.expected = "expected scene " + c.text + " to load";
             f.actual = "it could not be built; see the error above";
+            return false;
+        case K::Probe:
+            probeSeconds_ = c.seconds;
+            return true;
+        case K::Include:
+            f.expected = "expected included scripts expanded before the run (loadScript)";
+            f.actual = "include " + c.text;
             return false;
         case K::Log:
             out << c.text << "\n";

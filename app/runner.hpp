@@ -24,7 +24,8 @@ public:
 };
 
 /// Where a screenshot or dump named in a script goes: relative to $LRC_OUT when set,
-/// else to the current folder. Creates the folders on the way.
+/// else to the build folder's script-out (the current folder when the build folder is
+/// gone). Absolute paths stay. Creates the folders on the way.
 std::filesystem::path outputPath(const std::string& name);
 
 /// Loads a scene now, logged as a load request: a scene name (listed or not) or a path
@@ -44,11 +45,21 @@ public:
     /// Commands run so far.
     std::size_t executed() const { return executed_; }
 
+    /// In the middle of every `wait` from now on, pause through the scene's pause button
+    /// for `seconds`, fail when anything outside the pause prefab changed meanwhile, then
+    /// resume. 0 turns it off. Waits with the pointer held, the game already paused or no
+    /// pressable pause button on top go unprobed; screenshots are skipped while it is on.
+    void setPauseProbe(double seconds) { probeSeconds_ = seconds; }
+    /// Waits probed so far.
+    std::size_t probes() const { return probes_; }
+
 private:
     struct Failure {
         std::string expected, actual;
     };
     bool step(const Command& c, std::ostream& out, Failure& f);
+    bool wait(const Command& c, Failure& f);
+    bool pauseProbe(Failure& f);
     long long framesFor(double seconds) const;
     bool runFrames(long long n);
     bool pointerTo(Vec2 to, double seconds);
@@ -65,6 +76,8 @@ private:
     bool inSoundGroup_ = false;
     bool closed_ = false;
     std::size_t executed_ = 0;
+    double probeSeconds_ = 0;
+    std::size_t probes_ = 0;
 };
 
 }  // namespace lrc::app

@@ -351,6 +351,20 @@ bool parseLine(const std::string& line, Command& cmd, std::string& error) {
         cmd.text = rest;
         return true;
     }
+    if (head == "include") {
+        cmd.kind = K::Include;
+        return needText("include");
+    }
+    if (head == "probe") {
+        // `probe pause S`: the only probe so far; the word leaves room for others.
+        cmd.kind = K::Probe;
+        auto rw = words(rest);
+        if (rw.size() != 2 || rw[0].text != "pause") {
+            error = "probe needs 'pause S' (seconds paused in the middle of each wait; 0 = off)";
+            return false;
+        }
+        return seconds(rw[1].text, "probe pause");
+    }
     if (head == "log") {
         cmd.kind = K::Log;
         cmd.text = rest;
@@ -377,7 +391,7 @@ Script parseScript(const std::string& source) {
         cmd.line = lineNo;
         std::string error;
         if (parseLine(line, cmd, error)) s.commands.push_back(std::move(cmd));
-        else s.errors.push_back({lineNo, error});
+        else s.errors.push_back({lineNo, error, {}});
     }
     return s;
 }

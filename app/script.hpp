@@ -2,6 +2,7 @@
 // typo late in a long script is reported at once, with its line.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,19 +34,22 @@ struct Place {
 };
 
 struct Command {
-    enum class Kind { Wait, Frames, Click, Press, Release, Move, Drag, Hold, Until, Expect, Screenshot, Dump, Key, Log, Load };
+    enum class Kind { Wait, Frames, Click, Press, Release, Move, Drag, Hold, Until, Expect, Screenshot, Dump, Key, Log, Load,
+                      Include, Probe };
     Kind kind = Kind::Wait;
     int line = 0;                   ///< 1-based line in the script file
+    std::string file;               ///< the script file it came from, as messages name it (set by loadScript)
     Place from, to;                 ///< click/press/hold/drag use `from`; move/drag go `to`
-    double seconds = 0;             ///< wait, hold, over (move/drag), timeout (until)
+    double seconds = 0;             ///< wait, hold, over (move/drag), timeout (until), pause (probe)
     long long frames = 0;
     Check check;
-    std::string text;               ///< file name, key name, log text or scene name
+    std::string text;               ///< file name, key name, log text, scene name or included file
 };
 
 struct ParseError {
     int line;
     std::string message;
+    std::string file;               ///< empty: the script parsed
 };
 
 struct Script {
@@ -53,7 +57,14 @@ struct Script {
     std::vector<ParseError> errors;
 };
 
+/// Parses one script's text; `include` stays a command for loadScript to expand.
 Script parseScript(const std::string& source);
+
+/// Reads the script at `path` with every script it includes expanded in place (paths
+/// relative to the including file). Unreadable files and include cycles are errors at
+/// the including line; every command and error names its file as `label` does for the
+/// first one. An unreadable first file is one error at line 0.
+Script loadScript(const std::filesystem::path& path, const std::string& label);
 
 /// A single check as written after `expect`/`until`; nullopt with `error` set when malformed.
 std::optional<Check> parseCheck(const std::string& text, std::string& error);

@@ -3,10 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <iostream>
-#include <sstream>
 #include <system_error>
 #include <thread>
 
@@ -18,7 +16,7 @@
 #include "common/prefs.hpp"
 #include "common/scene_loader.hpp"
 #include "common/validate.hpp"
-#include "game_register.hpp"
+#include "game/game_register.hpp"
 #include "platform/display.hpp"
 
 namespace lrc::app {
@@ -34,15 +32,6 @@ void error(const std::string& msg) { std::fprintf(stderr, "little-rescue-crew: %
 fs::path contentDir() {
     const char* env = std::getenv("LRC_CONTENT");
     return env && *env ? fs::path(env) : fs::path(LRC_CONTENT_DIR);
-}
-
-bool readFile(const fs::path& p, std::string& out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return !in.bad();
 }
 
 // Frames for the script runner: the simulated clock, shown in the window when there is one.
@@ -182,13 +171,12 @@ int runSession(const Options& o) {
 
     Script script;
     if (!o.script.empty()) {
-        std::string text;
-        if (!readFile(o.script, text)) {
-            error("cannot read script " + o.script);
+        script = loadScript(o.script, o.script);
+        if (!script.errors.empty() && script.errors[0].line == 0) {
+            error(script.errors[0].message);
             return 2;
         }
-        script = parseScript(text);
-        for (auto& p : script.errors) std::fprintf(stderr, "%s:%d: %s\n", o.script.c_str(), p.line, p.message.c_str());
+        for (auto& p : script.errors) std::fprintf(stderr, "%s:%d: %s\n", p.file.c_str(), p.line, p.message.c_str());
         if (!script.errors.empty()) return 2;
     }
 
@@ -216,7 +204,10 @@ int runSession(const Options& o) {
     // The script begins before the first load, so `loaded` sees the start scene too.
     LoopHost host(e, display, o);
     std::optional<ScriptRunner> runner;
-    if (!o.script.empty()) runner.emplace(e, host, o.script, std::move(script));
+    if (!o.script.empty()) {
+        runner.emplace(e, host, o.script, std::move(script));
+        runner->setPauseProbe(o.pauseProbe);
+    }
     // A script may load its own scene, so only a run without one stops here.
     if (!startScene(e, o) && !runner) return 2;
 

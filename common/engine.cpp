@@ -423,6 +423,7 @@ bool Engine::loadSceneNow(const std::string& name) {
     flushDestroyed();
     for (auto& s : systems_) s->sceneUnloaded();
     activeScene_ = name;
+    sceneLoadedFrame_ = frame_;
     build(*this);
     return true;
 }

@@ -100,6 +100,8 @@ public:
     void loadScene(const std::string& name);
     void loadScene(int number);
     const std::string& activeScene() const { return activeScene_; }
+    /// frameCount() when the active scene was built: its first frame (starts) has run once frameCount() is past it.
+    long long sceneLoadedFrame() const { return sceneLoadedFrame_; }
     /// Loads now (start-up and tests); returns false when the scene could not be built.
     bool loadSceneNow(const std::string& name);
 
@@ -178,7 +180,7 @@ private:
     Obj pressed_;
     float dt_ = 0, udt_ = 0, fixedAcc_ = 0;
     double time_ = 0, utime_ = 0;
-    long long frame_ = 0;
+    long long frame_ = 0, sceneLoadedFrame_ = 0;
     unsigned long long nextSerial_ = 1;
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Platform> platform_;

@@ -2,7 +2,7 @@
 // duplicate objects, field reads through reflection, operators and messages.
 #include <gtest/gtest.h>
 
-#include "app/checks.cpp"  // NOLINT(bugprone-suspicious-include): app sources build only into the executable
+#include "app/checks.hpp"
 #include "common/audio.hpp"
 #include "common/prefs.hpp"
 #include "common/ui.hpp"

@@ -1,9 +1,9 @@
 // The demo scene: it is not in the scene list, so the validator does not see it; this does.
 #include <gtest/gtest.h>
 
-#include "app/demo.cpp"  // NOLINT(bugprone-suspicious-include): app sources build only into the executable
+#include "app/demo.hpp"
 #include "common/scene_loader.hpp"
-#include "game_register.hpp"
+#include "game/game_register.hpp"
 
 namespace lrc::app {
 namespace {

@@ -1,7 +1,8 @@
 // The state dump: the fields the automation contract names, read back as JSON.
 #include <gtest/gtest.h>
 
-#include "app/dump.cpp"  // NOLINT(bugprone-suspicious-include): app sources build only into the executable
+#include "app/dump.hpp"
+#include "common/prefs.hpp"
 #include "common/audio.hpp"
 #include "common/ui.hpp"
 

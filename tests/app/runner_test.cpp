@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <sstream>
 
-// The app's sources build only into the executable; the tests compile the parts they check.
 #include "app/demo.hpp"
-#include "app/runner.cpp"  // NOLINT(bugprone-suspicious-include)
+#include "app/runner.hpp"
+#include "common/input.hpp"
 #include "common/ui.hpp"
 
 namespace lrc::app {
@@ -211,6 +211,149 @@ TEST(ScriptRunner, OutputPathsFollowLrcOut) {
     EXPECT_EQ(outputPath((dir / "x.png").string()), dir / "x.png") << "absolute paths stay";
     ::unsetenv("LRC_OUT");
     std::filesystem::remove_all(dir);
+}
+
+// A mover that walks on scaled time (it stops when paused) or, wrongly, on unscaled time.
+struct Walker : Behaviour<Walker> {
+    static constexpr const char* kTypeName = "Walker";
+    bool unscaled = false;
+    static void describe(Describe<Walker>& d) { d.field("unscaled", &Walker::unscaled); }
+    void update() override {
+        owner()->localPosition.x += unscaled ? engine().unscaledDeltaTime() : engine().deltaTime();
+    }
+};
+
+// The pause prefab's shape: Pause/PauseButton, Pause/PausePanel/ResumeButton.
+struct PauseSwitch : Behaviour<PauseSwitch> {
+    static constexpr const char* kTypeName = "PauseSwitch";
+    Obj panel;
+    static void describe(Describe<PauseSwitch>& d) {
+        d.action("Pause", &PauseSwitch::Pause).action("Resume", &PauseSwitch::Resume);
+    }
+    void Pause() {
+        engine().timeScale = 0;
+        show(panel);
+    }
+    void Resume() {
+        engine().timeScale = 1;
+        hide(panel);
+    }
+};
+
+struct PausableScene : Scene {
+    Walker* walker;
+    PauseSwitch* pause;
+    GameObject* pauseRoot;
+
+    GameObject& pressable(const std::string& name, GameObject* parent, Vec2 at, const char* method) {
+        auto& o = e.create(name, parent);
+        o.localPosition = {at.x, at.y, 0};
+        o.size = {160, 160};
+        o.add<Image>();
+        Binding bind;
+        bind.target = Obj(pauseRoot);
+        bind.component = "PauseSwitch";
+        bind.method = method;
+        o.add<Button>().onClick.push_back(bind);
+        return o;
+    }
+
+    PausableScene() {
+        auto& w = e.create("Walker", canvas);
+        walker = &w.add<Walker>();
+        pauseRoot = &e.create("Pause");
+        pauseRoot->add<Canvas>();
+        pause = &pauseRoot->add<PauseSwitch>();
+        pressable("PauseButton", pauseRoot, {800, 400}, "Pause");
+        auto& panel = e.create("PausePanel", pauseRoot);
+        panel.setActive(false);
+        pause->panel = Obj(&panel);
+        pressable("ResumeButton", &panel, {0, 0}, "Resume");
+        e.frame(1.0f / 60);
+    }
+
+    bool probed(const std::string& text, std::string* err, std::size_t* probes) {
+        Script sc = parseScript(text);
+        ScriptRunner r(e, host, "t.lrc", std::move(sc));
+        std::ostringstream o, errs;
+        bool ok = r.run(o, errs);
+        *err = errs.str();
+        *probes = r.probes();
+        return ok;
+    }
+};
+
+TEST(ScriptRunner, PauseProbeHoldsWhenNothingMovesWhilePaused) {
+    PausableScene s;
+    std::string err;
+    std::size_t probes = 0;
+    float x0 = s.walker->owner()->localPosition.x;
+    double t0 = s.e.time();
+    // A one-frame wait and a wait with the pointer held go unprobed.
+    ASSERT_TRUE(s.probed("probe pause 2\nwait 1\nwait 0.016\npress Go\nwait 1\nrelease\nprobe pause 0\nwait 1\n", &err,
+                         &probes))
+        << err;
+    EXPECT_EQ(probes, 1u);
+    EXPECT_EQ(s.host.frames, 60 + 120 + 1 + 60 + 60) << "the probe's two seconds are paused frames";
+    EXPECT_NEAR(s.e.time() - t0, 181.0 / 60, 1e-4) << "the probe adds no game time";
+    EXPECT_NEAR(s.walker->owner()->localPosition.x - x0, 181.0f / 60, 1e-3f);
+    EXPECT_EQ(s.e.timeScale, 1);
+    EXPECT_FALSE(s.e.findPath("Pause/PausePanel"));
+}
+
+TEST(ScriptRunner, PauseProbeFailsNamingWhatMovedWhilePaused) {
+    PausableScene s;
+    s.walker->unscaled = true;
+    std::string err;
+    std::size_t probes = 0;
+    EXPECT_FALSE(s.probed("wait 0.5\nprobe pause 1\nwait 0.5\n", &err, &probes));
+    EXPECT_EQ(err.rfind("t.lrc:3: expected nothing to change while paused for 1 s (pause probe) (got 'Canvas/Walker' "
+                        "position [",
+                        0),
+              0u)
+        << err;
+}
+
+TEST(ScriptRunner, PauseProbeFailsWhenThePauseButtonDoesNotPause) {
+    PausableScene s;
+    findTarget(s.e, "Pause/PauseButton")->get<Button>()->onClick.clear();
+    std::string err;
+    std::size_t probes = 0;
+    EXPECT_FALSE(s.probed("probe pause 1\nwait 0.5\n", &err, &probes));
+    EXPECT_EQ(err, "t.lrc:2: expected the pause button to pause (pause probe) (got timeScale 1.000000, no pause panel)\n");
+}
+
+// Shows its target in its start, as a menu shows its privacy notice.
+struct ShowOnStart : Behaviour<ShowOnStart> {
+    static constexpr const char* kTypeName = "ShowOnStart";
+    Obj target;
+    static void describe(Describe<ShowOnStart>&) {}
+    void start() override { show(target); }
+};
+
+TEST(ScriptRunner, UntilSceneReturnsAfterTheNewScenesFirstFrame) {
+    Scene s;
+    s.e.sceneList = {"Next"};
+    s.e.scenePreparer = [](const std::string& name) -> std::function<void(Engine&)> {
+        if (name != "Next") return {};
+        return [](Engine& e) {
+            auto& root = e.create("Root");
+            auto& notice = e.create("Notice", &root);
+            notice.setActive(false);
+            root.add<ShowOnStart>().target = Obj(&notice);
+        };
+    };
+    std::string err;
+    EXPECT_TRUE(s.run("load Next\nexpect inactive Notice\nuntil scene Next timeout 1\nexpect active Notice\n", &err)) << err;
+    EXPECT_EQ(s.host.frames, 1);
+    EXPECT_FALSE(s.run("load Next\nexpect scene Next\n", &err));
+    EXPECT_EQ(err, "t.lrc:2: expected scene Next (got scene Next before its first frame)\n");
+
+    // A load the game requests happens at the end of a frame; the scene counts one frame later.
+    s.host.frames = 0;
+    s.e.loadScene("Next");
+    EXPECT_TRUE(s.run("until scene Next timeout 1\nexpect active Notice\n", &err)) << err;
+    EXPECT_EQ(s.host.frames, 2);
 }
 
 }  // namespace

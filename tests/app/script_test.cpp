@@ -1,8 +1,7 @@
 // Script parsing: every command form, the check forms and operators, and errors by line.
 #include <gtest/gtest.h>
 
-// The app's sources build only into the executable; the tests compile the parts they check.
-#include "app/script.cpp"  // NOLINT(bugprone-suspicious-include)
+#include "app/script.hpp"
 
 namespace lrc::app {
 namespace {
@@ -39,6 +38,8 @@ TEST(ScriptParse, CommandForms) {
         {"until scene MainView timeout 10", K::Until, "", "", 10},
         {"until scene MainView", K::Until, "", "", kDefaultTimeout},
         {"expect active fire", K::Expect, "", "", 0},
+        {"probe pause 4", K::Probe, "", "", 4},
+        {"include parts/intro.lrc", K::Include, "", "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -146,11 +147,14 @@ TEST(ScriptParse, ErrorsNameTheirLine) {
         "expect count Spot == \n"        // 17 missing value
         "click\n"                        // 18 missing target
         "  # indented comment\n"
-        "log done";                      // 20 fine
+        "log done\n"                     // 20 fine
+        "include\n"                      // 21 no file
+        "probe pause\n"                  // 22 no seconds
+        "probe resume 1\n";              // 23 no such probe
     Script s = parseScript(script);
     std::vector<int> lines;
     for (auto& e : s.errors) lines.push_back(e.line);
-    EXPECT_EQ(lines, (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
+    EXPECT_EQ(lines, (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22, 23}));
     ASSERT_EQ(s.commands.size(), 2u);
     EXPECT_EQ(s.commands[0].line, 3);
     EXPECT_EQ(s.commands[1].line, 20);

@@ -319,7 +319,7 @@ TEST_F(ContentCheckTest, TheValidatorNamesWhatEachToolLacks) {
 }  // namespace lrc
 
 #include "common/scene_loader.hpp"
-#include "game_register.hpp"
+#include "game/game_register.hpp"
 
 namespace lrc {
 namespace {

@@ -6,7 +6,7 @@
 #include "common/scene_loader.hpp"
 #include "common/validate.hpp"
 #include "firefighter/Washing2.hpp"
-#include "game_register.hpp"
+#include "game/game_register.hpp"
 #include "mission_fixture.hpp"
 #include "shell/MoveTweenHelper.hpp"
 #include "shell/Rotator_firebridge2.hpp"

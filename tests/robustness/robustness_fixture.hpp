@@ -28,7 +28,7 @@
 #include "common/prefs.hpp"
 #include "common/scene_loader.hpp"
 #include "common/ui.hpp"
-#include "game_register.hpp"
+#include "game/game_register.hpp"
 #include "platform/display.hpp"
 #include "shell/GameManager.hpp"
 #include "shell/MySelection2.hpp"

@@ -1,5 +1,5 @@
 // The game's component classes, one list per module.
-#include "game_register.hpp"
+#include "game/game_register.hpp"
 
 #include "common/registry.hpp"
 
