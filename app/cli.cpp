@@ -26,6 +26,8 @@ Options:
   --seed N               seed of the game's random numbers (default: from the clock)
   --dump-state FILE      write the state (scene, run state, prefs, audio, log, objects)
                          as JSON to FILE when the game exits
+  --realtime             with --script: each frame of the simulated clock also takes its
+                         time on the wall clock, as a player would see it (measurements)
   --validate             load every scene of the scene list, report each problem, exit 1 on any
   --windowed | --fullscreen
                          stay in a window / full screen whatever the game asks
@@ -39,7 +41,8 @@ is reported with its line and also exits 2).
 
 Environment: LRC_CONTENT overrides the content folder; LRC_OUT is where scripts'
 screenshots and dumps go (default: the folder 'script-out' in the build folder, or the
-current folder when the build folder is gone).
+current folder when the build folder is gone); LRC_FRAME_LOG=FILE writes every frame's
+wall-clock timing, scene load requests and screenshot costs to FILE (bench/level1.sh).
 
 Script commands (one a line; '#' starts a comment; times in seconds of frame time):
   wait S | frames N | click TARGET | press TARGET | release
@@ -131,6 +134,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
         else if (a == "--mute") o.mute = true;
         else if (a == "--validate") o.validate = true;
+        else if (a == "--realtime") o.realtime = true;
         else if (a == "--help" || a == "-h") {
             cl.exitCode = 0;
             cl.out = helpText();

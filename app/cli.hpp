@@ -13,6 +13,7 @@ struct Options {
     bool windowed = false;       ///< a window even when the game asks for full screen
     bool mute = false;
     bool validate = false;
+    bool realtime = false;       ///< script frames take their time on the wall clock too
     std::string script;          ///< automation script to run, then exit
     std::string prefsDir;        ///< empty = the user's data folder
     std::string scene;           ///< empty = first scene of the scene list

@@ -10,6 +10,7 @@
 
 #include "app/demo.hpp"
 #include "app/dump.hpp"
+#include "app/frame_log.hpp"
 #include "app/runner.hpp"
 #include "common/assets.hpp"
 #include "common/platform.hpp"
@@ -37,17 +38,23 @@ fs::path contentDir() {
 // Frames for the script runner: the simulated clock, shown in the window when there is one.
 class LoopHost : public ScriptHost {
 public:
-    LoopHost(Engine& e, Display& d, const Options& o) : e_(e), d_(d), o_(o) {}
+    LoopHost(Engine& e, Display& d, const Options& o, FrameLog& log) : e_(e), d_(d), o_(o), log_(log) {}
     bool frame() override {
+        log_.begin();
         // A quit the game asks for is logged; the script still decides when the run ends.
         if (!d_.pollEvents(e_) && !e_.platform().quitRequested) return false;
         e_.frame(o_.dt);
         if (!o_.headless) d_.render(e_);
+        log_.end(e_, d_, !o_.headless);
+        if (o_.realtime) pace();
         return true;
     }
     float frameTime() const override { return o_.dt; }
     bool screenshot(const fs::path& file) override {
-        if (d_.savePng(e_, file.string())) return true;
+        double t0 = FrameLog::nowMs();
+        bool saved = d_.savePng(e_, file.string());
+        log_.shot(FrameLog::nowMs() - t0);
+        if (saved) return true;
         error("cannot write screenshot " + file.string());
         return false;
     }
@@ -59,9 +66,21 @@ public:
     }
 
 private:
+    // --realtime: each frame of the simulated clock takes its time on the wall clock too.
+    void pace() {
+        using Clock = std::chrono::steady_clock;
+        auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o_.dt));
+        auto now = Clock::now();
+        if (next_ == Clock::time_point{} || now - next_ > std::chrono::milliseconds(250)) next_ = now;
+        next_ += step;
+        std::this_thread::sleep_until(next_);
+    }
+
     Engine& e_;
     Display& d_;
     const Options& o_;
+    FrameLog& log_;
+    std::chrono::steady_clock::time_point next_{};
 };
 
 // Start-up measurements (bench/startup.sh): with LRC_EXIT_AFTER_FIRST_FRAME set the run
@@ -98,11 +117,13 @@ void runHeadless(Engine& e, Display& d, const Options& o) {
     }
 }
 
-void runWindowed(Engine& e, Display& d) {
+void runWindowed(Engine& e, Display& d, FrameLog& log) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     const bool firstOnly = firstFrameExit();
-    while (d.pollEvents(e) && !e.platform().quitRequested) {
+    for (;;) {
+        log.begin();
+        if (!d.pollEvents(e) || e.platform().quitRequested) break;
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -113,6 +134,7 @@ void runWindowed(Engine& e, Display& d) {
         // A stall (breakpoint, slow disk) must not jump the game forward.
         e.frame(std::min(dt, 0.1f));
         d.render(e);
+        log.end(e, d, true);
         if (firstOnly) return reportFirstFrame();
     }
 }
@@ -202,7 +224,8 @@ int runSession(const Options& o) {
 
     installSceneLoader(e, content);
     // The script begins before the first load, so `loaded` sees the start scene too.
-    LoopHost host(e, display, o);
+    FrameLog frameLog;
+    LoopHost host(e, display, o, frameLog);
     std::optional<ScriptRunner> runner;
     if (!o.script.empty()) {
         runner.emplace(e, host, o.script, std::move(script));
@@ -214,7 +237,7 @@ int runSession(const Options& o) {
     int status = 0;
     if (runner) status = runner->run(std::cout, std::cerr) ? 0 : 1;
     else if (o.headless) runHeadless(e, display, o);
-    else runWindowed(e, display);
+    else runWindowed(e, display, frameLog);
 
     if (!o.dumpState.empty()) {
         fs::path p(o.dumpState);

@@ -318,6 +318,7 @@ DisplayStats Display::stats() const {
     s.textureBytes = p.sprites.store().bytes() + p.texts.store().bytes();
     s.cachedPictures = p.sprites.store().count();
     s.cachedTexts = p.texts.store().count();
+    s.standIns = p.sprites.standIns();
     return s;
 }
 

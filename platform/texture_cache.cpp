@@ -131,13 +131,14 @@ const CachedTexture* SpriteCache::get(const std::string& path, int w, int h, std
         if (static_cast<long long>(w) * h >= kDraftMinPixels) {
             std::string draftKey = key + "|draft";
             CachedTexture* draft = store_.find(draftKey, frame_);
-            if (draft && (draft->made == frame_ || over)) return draft;
+            if (draft && (draft->made == frame_ || over)) return ++standIns_, draft;
             if (!draft) {
-                if (CachedTexture* n = over ? store_.nearest(path + '|', w, h, frame_) : nullptr) return n;
+                if (CachedTexture* n = over ? store_.nearest(path + '|', w, h, frame_) : nullptr) return ++standIns_, n;
+                ++standIns_;
                 return rasterize(src, draftKey, std::max(1, w / 4), std::max(1, h / 4), problem);
             }
         } else if (over) {
-            if (CachedTexture* n = store_.nearest(path + '|', w, h, frame_)) return n;
+            if (CachedTexture* n = store_.nearest(path + '|', w, h, frame_)) return ++standIns_, n;
         }
     }
     return rasterize(src, key, w, h, problem);

@@ -65,7 +65,7 @@ public:
     explicit SpriteCache(SDL_Renderer* r) : renderer_(r) {}
 
     /// Starts a frame; `budgetMs` > 0 limits rasterizing time in it (0 = no limit).
-    void beginFrame(long long frame, double budgetMs) { frame_ = frame; budgetMs_ = budgetMs; spentMs_ = 0; }
+    void beginFrame(long long frame, double budgetMs) { frame_ = frame; budgetMs_ = budgetMs; spentMs_ = 0; standIns_ = 0; }
     /// The picture at w x h pixels, rasterized on first use. Over the frame's budget,
     /// a nearby size already held is given instead. With a budget, a large picture
     /// first comes as a quarter-size draft and is rasterized in full on a later
@@ -79,6 +79,8 @@ public:
     void clear() { store_.clear(); failed_.clear(); }
     const TextureStore& store() const { return store_; }
     int rasterized() const { return rasterized_; }
+    /// Pictures given at a draft or another size than asked since beginFrame.
+    int standIns() const { return standIns_; }
     int maxTextureSize = 4096;
     bool keepPixels = false;   ///< keep rasterized pixels for tinted copies
 
@@ -91,6 +93,7 @@ private:
     long long frame_ = 0;
     double budgetMs_ = 0, spentMs_ = 0;
     int rasterized_ = 0;
+    int standIns_ = 0;
 };
 
 /// Rendered texts by string, font, pixel size, wrap width, alignment and colour.
