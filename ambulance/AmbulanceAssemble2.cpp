@@ -1,6 +1,6 @@
 #include "ambulance/AmbulanceAssemble2.hpp"
 
-#include "ambulance/ApplicatorListener2_parts.hpp"
+#include "common/lookup.hpp"
 #include "common/animator.hpp"
 #include "common/particles.hpp"
 #include "common/platform.hpp"
@@ -11,8 +11,6 @@
 #include "shell/SoundManager2.hpp"
 
 namespace lrc {
-
-using namespace toolparts;
 
 void AmbulanceAssemble2::describe(Describe<AmbulanceAssemble2>& d) {
     using A = AmbulanceAssemble2;
@@ -115,14 +113,14 @@ void AmbulanceAssemble2::AmbulanceStop() { stopWheels(); }
 
 void AmbulanceAssemble2::stopWheels() {
     if (!present(Ambulance)) return;
-    if (!setOn<Rotator>(Ambulance->child(1), false)) return;
-    setOn<Rotator>(Ambulance->child(2), false);
+    if (!enable<Rotator>(Ambulance->child(1), false)) return;
+    enable<Rotator>(Ambulance->child(2), false);
 }
 
 void AmbulanceAssemble2::OnlidOpen() {
     if (!present(lid)) return;
     show(lid->child(0));
-    if (!setOn<Button>(lid, false) || !setOn<Image>(lid, false)) return;
+    if (!enable<Button>(lid, false) || !enable<Image>(lid, false)) return;
     if (!present(Ambulance)) return;
     hide(Ambulance->child(3));
     show(fuelNozel);
@@ -133,40 +131,40 @@ void AmbulanceAssemble2::OnPressFuel() {
     ++fuelPress;
     if (fuelPress < 1 || fuelPress > 3) return;
     // The button stays off for the whole cycle, so a cycle cannot be cut short.
-    if (!setOn<Button>(fuelbtn, false) || !setOn<Image>(fuelbtn, false)) return;
+    if (!enable<Button>(fuelbtn, false) || !enable<Image>(fuelbtn, false)) return;
     show(fuelbtn->child(0));
     hide(fuelbtn->child(1));
-    if (!setOn<Animator>(fuelneedle)) return;
+    if (!enable<Animator>(fuelneedle)) return;
     if (!present(nozel)) return;
     Obj flow = nozel->child(0);
     show(flow);
-    auto* anim = need<Animator>(flow);
+    auto* anim = comp<Animator>(flow);
     if (!anim) return;
     anim->play("fuelfilling");
-    auto* fx = need<ParticleSystem>(fuelbtn->child(2));
+    auto* fx = comp<ParticleSystem>(fuelbtn->child(2));
     if (!fx) return;
     fx->play();
     invoke([this] { Fueling(); }, 2.0f, "Fueling");
 }
 
 void AmbulanceAssemble2::Fueling() {
-    if (!setOn<Animator>(fuelneedle, false)) return;
-    if (!setOn<Button>(fuelbtn) || !setOn<Image>(fuelbtn)) return;
+    if (!enable<Animator>(fuelneedle, false)) return;
+    if (!enable<Button>(fuelbtn) || !enable<Image>(fuelbtn)) return;
     hide(fuelbtn->child(0));
     show(fuelbtn->child(1));
     if (!present(nozel)) return;
     hide(nozel->child(0));
     if (fuelPress != 3) return;
-    setOn<Button>(fuelbtn, false);
+    enable<Button>(fuelbtn, false);
     hide(fuelbtn->child(1));
     startSequence(waitforfilling());
 }
 
 Seq AmbulanceAssemble2::waitforfilling() {
     co_await lrc::wait(0.6f);
-    if (!setOn<MoveTweenHelper>(nozel) || !setOn<MoveTweenHelper>(fuelbtn)) co_return;
+    if (!enable<MoveTweenHelper>(nozel) || !enable<MoveTweenHelper>(fuelbtn)) co_return;
     show(lidCloseIndicator);
-    if (!present(lid) || !setOn<Button>(lid->child(0))) co_return;
+    if (!present(lid) || !enable<Button>(lid->child(0))) co_return;
     if (!present(screen)) co_return;
     screen->localScale = {1, 1, 1};
 }
@@ -174,14 +172,14 @@ Seq AmbulanceAssemble2::waitforfilling() {
 void AmbulanceAssemble2::OnlidClose() {
     if (!present(lid)) return;
     hide(lid->child(0));
-    if (!setOn<Button>(lid, false) || !setOn<Image>(lid)) return;
+    if (!enable<Button>(lid, false) || !enable<Image>(lid)) return;
     if (!present(Ambulance)) return;
     hide(Ambulance->child(4));
     show(winParticle);
     show(next);
     hide(fuelNozel);
-    if (!setOn<Animator>(Ambulance)) return;
-    if (!setOn<Rotator>(Ambulance->child(1)) || !setOn<Rotator>(Ambulance->child(2))) return;
+    if (!enable<Animator>(Ambulance)) return;
+    if (!enable<Rotator>(Ambulance->child(1)) || !enable<Rotator>(Ambulance->child(2))) return;
     show(splash);
     startSequence(ReplaceScene());
 }

@@ -2,45 +2,45 @@
 // (the six ambulance parts, the fuel nozzle, the patient, the treatment tools,
 // the washing tools). The tool's own name and the name or tag of what its
 // collider first touches pick the rule; every matching rule runs, in table order.
-// The class is split by concern:
-//   _drag.cpp          fields, drag steps, rule dispatch, shared steps
+// The class is split by concern, each file with its rule table:
+//   _drag.cpp          fields, the drag steps of every tool, the shared steps
 //   _assembly.cpp      the six parts and the fuel nozzle
 //   _patient.cpp       the patient laid on the stretcher
 //   _washing.cpp       the washing tools and the hand-over to the next case
-//   _treatment*.cpp    the treatment station's tools (their own rule tables)
+//   _treatment*.cpp    the treatment station's tools
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-#include "common/component.hpp"
+#include "common/drag_tool.hpp"
 
 namespace lrc {
 
-class ApplicatorListener2 : public Behaviour<ApplicatorListener2> {
+class ApplicatorListener2 : public DragTool<ApplicatorListener2> {
 public:
     static constexpr const char* kTypeName = "ApplicatorListener2";
 
+    // anchorPos (home spot) and hint_Img (shown while dragged) come from DragTool.
     Obj rect;                ///< own layout rectangle, looked up when the scene starts
-    Vec2 anchorPos;          ///< anchored position when the drag began (home spot)
-    Obj hint_Img;            ///< shown while dragged, hidden when the drag ends or the tool is used up
     Obj jack;                ///< one extra object whose role depends on the tool
     std::vector<Obj> items;  ///< slots 0..6 the rules act on; roles depend on the tool
     int scarCount = 0;       ///< rub contacts so far (towel, cotton bud); back to 0 when a rub completes
     int blowerCount = 0;     ///< dirt pieces blown away by this blower
     float healthValue = 0;   ///< soap gun progress, +0.02 a contact, shown in the soap bar (not clamped)
 
-    static void describe(Describe<ApplicatorListener2>& d);
-    void validate(std::vector<std::string>& problems) const override;
+    static constexpr auto kSlots = &ApplicatorListener2::items;
+    static constexpr const char* kSlotsName = "items";
 
-    // --- engine entry points (_drag.cpp) -----------------------------------
+    static void describe(Describe<ApplicatorListener2>& d);
+    /// Every table, in dispatch order: drag steps, assembly, patient, fuel,
+    /// treatment, washing, stomach and backbone.
+    static const std::vector<const RuleTable<ApplicatorListener2>*>& rules();
+    /// The "pulse" of a next button: its ScaleTweenHelper comes on.
+    static void pulse(const Obj& o);
+
     void start() override;
-    void onBeginDrag(const PointerEvent& e) override;
-    void onDrag(const PointerEvent& e) override;
-    void onEndDrag(const PointerEvent& e) override;
-    void onCollisionEnter(GameObject& other) override;
-    void onTriggerEnter(GameObject& other) override;
 
     // --- scheduled by name, and called by rules ----------------------------
     void De_Activate();      ///< hides the own object
@@ -58,60 +58,21 @@ public:
     void _StomachWashed();
     void _ShirtCuttingDone();
 
-    // --- the rule tables ---------------------------------------------------
-    /// How a rule tests the touched object.
-    enum class Touch {
-        Name,      ///< its name is one of `touched`
-        Tag,       ///< its tag is one of `touched`
-        SameName,  ///< its name equals the tool's own name
-    };
-    /// One contact rule: a tool named one of `own` touching a matching object runs `run`.
-    /// A concern file's rules may be lambdas (they see the tool's public steps and fields).
-    struct Rule {
-        std::vector<std::string> own;
-        Touch by = Touch::Name;
-        std::vector<std::string> touched;
-        void (*run)(ApplicatorListener2& tool, GameObject& touched) = nullptr;
-        std::size_t items = 0;  ///< `items` slots the rule needs set (0..n-1), for the validator
-        bool jack = false;      ///< the rule needs `jack` set
-    };
-    /// A step run on every drag movement of a tool named `own` (after the shared movement steps).
-    struct MoveRule {
-        std::string own;
-        void (*run)(ApplicatorListener2& tool) = nullptr;
-    };
-    /// Each concern file's rules, in dispatch order: assembly, patient, fuel,
-    /// treatment, washing, stomach and backbone.
-    static const std::vector<Rule>& assemblyRules();   // _assembly.cpp
-    static const std::vector<Rule>& patientRules();    // _patient.cpp
-    static const std::vector<Rule>& fuelRules();       // _assembly.cpp
-    static const std::vector<Rule>& treatmentRules();  // _treatment*.cpp
-    static const std::vector<Rule>& washingRules();    // _washing.cpp
-    static const std::vector<Rule>& stomachRules();    // _treatment*.cpp
-    static const std::vector<MoveRule>& treatmentMoveRules();  // _treatment*.cpp ("tweezerclose")
-    static const std::vector<MoveRule>& stomachMoveRules();    // _treatment*.cpp ("closeTweezer")
-    /// Every contact rule in dispatch order.
-    static const std::vector<const Rule*>& rules();
-    /// Whether `r` matches a tool named `own` touching `other`.
-    static bool matches(const Rule& r, const std::string& own, const GameObject& other);
-
-    // --- shared steps (_drag.cpp), used by every concern file ---------------
+    // --- shared steps (_drag.cpp), for every concern file -------------------
     /// `items[i]`, or an empty reference naming the slot when the list is too short or the slot unset.
-    Obj at(std::size_t i) const;
+    Obj at(std::size_t i) const { return slot(i); }
     /// Correct sound, the touched image enabled, the tool and its hint hidden.
     void placement(GameObject& touched);
-    /// `items[slot]` to the touched object's world position (depth 0), its children 0 and 1's effects played.
-    void burst(std::size_t slot, GameObject& touched);
+    /// `items[k]` to the touched object's world position (depth 0), its children 0 and 1's effects played.
+    void burstAt(std::size_t k, GameObject& touched) { burst(at(k), touched); }
     /// Shows `items[2]`; the button on `items[1]` becomes pressable and pulses with its child 0.
     void nextTool();
     /// A copy of `jack` at own child `child`'s world position, unrotated, under `items[0]`; null when it cannot.
-    GameObject* spray(int child);
-    /// Plays (or stops) the particle effect on own child `child`.
-    void childEffect(int child, bool on) const;
+    GameObject* sprayFrom(int child);
     /// Colour equality as the rules test it: squared distance below 1e-10.
     static bool sameColor(Color a, Color b);
-    /// Sets the image colour of `o` to white with alpha `a`; false when it has no image.
-    static bool tint(GameObject& o, float a);
+    /// A rule's check that `jack` is set, for the validator.
+    static void needsJack(const ApplicatorListener2& t, std::vector<std::string>& problems);
 
     // Treatment pieces (_treatment*.cpp).
     void revealStep();              ///< unlock sound, `items[1]` shown, the next tray button pulses
@@ -130,9 +91,18 @@ public:
     Seq ScanningBackbone();
 
 private:
-    void contact(GameObject& other);
-    void dragBeginSteps();
-    void dragEndSteps();
+    using Table = RuleTable<ApplicatorListener2>;
+    static const Table& dragRules();       // _drag.cpp
+    static const Table& assemblyRules();   // _assembly.cpp
+    static const Table& patientRules();    // _patient.cpp
+    static const Table& fuelRules();       // _assembly.cpp
+    static const Table& treatmentRules();  // _treatment*.cpp
+    static const Table& washingRules();    // _washing.cpp
+    static const Table& stomachRules();    // _treatment*.cpp
+
+    // _drag.cpp
+    void pauseOwnPulse();
+    void rideOnStretcher();
 
     // _assembly.cpp
     void placeFirstGroup(GameObject& silhouette);
@@ -150,6 +120,7 @@ private:
     void spongeBubble(GameObject& bubble);
     void spongePolish(GameObject& polish);
     void rubTowel(GameObject& polish);
+    void finishTowel(GameObject& self);
     /// The case flags choose the next case; none set loads nothing.
     void handOver() const;
 };

@@ -2,13 +2,11 @@
 // the fuel nozzle in the open tank lid.
 #include "ambulance/AmbulanceAssemble2.hpp"
 #include "ambulance/ApplicatorListener2.hpp"
-#include "ambulance/ApplicatorListener2_parts.hpp"
+#include "common/lookup.hpp"
 #include "shell/MoveTweenHelper.hpp"
 #include "shell/ScaleTweenHelper.hpp"
 
 namespace lrc {
-
-using namespace toolparts;
 
 namespace {
 
@@ -18,44 +16,44 @@ constexpr std::size_t kBurst = 6;
 bool allHidden(const ApplicatorListener2& t, std::size_t from) {
     for (std::size_t i = from; i < from + 3; ++i) {
         Obj o = t.at(i);
-        if (!present(o)) return false;
-        if (o->activeInHierarchy()) return false;
+        if (!present(o) || o->activeInHierarchy()) return false;
     }
     return true;
 }
 
 }  // namespace
 
-const std::vector<ApplicatorListener2::Rule>& ApplicatorListener2::assemblyRules() {
-    static const std::vector<Rule> rules = {
-        {{"part1Image", "part2Image", "part3Image"}, Touch::SameName, {},
-         [](ApplicatorListener2& t, GameObject& s) { t.placeFirstGroup(s); }, 7, false},
-        {{"part4Image", "part5Image", "part6Image"}, Touch::SameName, {},
-         [](ApplicatorListener2& t, GameObject& s) { t.placeSecondGroup(s); }, 7, true},
+const RuleTable<ApplicatorListener2>& ApplicatorListener2::assemblyRules() {
+    using A = ApplicatorListener2;
+    static const Table t{
+        .contact = {
+            {names(numbered("part", 1, 3, "Image")), sameName(), &A::placeFirstGroup, kBurst + 1},
+            {names(numbered("part", 4, 6, "Image")), sameName(), &A::placeSecondGroup, kBurst + 1, &A::needsJack},
+        },
     };
-    return rules;
+    return t;
 }
 
-const std::vector<ApplicatorListener2::Rule>& ApplicatorListener2::fuelRules() {
-    static const std::vector<Rule> rules = {
-        {{"nozel"}, Touch::Name, {"lidopen"}, [](ApplicatorListener2& t, GameObject& lid) { t.seatNozzle(lid); }, 4,
-         true},
+const RuleTable<ApplicatorListener2>& ApplicatorListener2::fuelRules() {
+    using A = ApplicatorListener2;
+    static const Table t{
+        .contact = {{name("nozel"), name("lidopen"), &A::seatNozzle, 4, &A::needsJack}},
     };
-    return rules;
+    return t;
 }
 
 void ApplicatorListener2::placeFirstGroup(GameObject& silhouette) {
     placement(silhouette);
-    burst(kBurst, silhouette);
+    burstAt(kBurst, silhouette);
     if (!allHidden(*this, 0)) return;
     for (std::size_t i = 3; i < 6; ++i) show(at(i));
 }
 
 void ApplicatorListener2::placeSecondGroup(GameObject& silhouette) {
     placement(silhouette);
-    burst(kBurst, silhouette);
+    burstAt(kBurst, silhouette);
     if (!allHidden(*this, 3)) return;
-    if (!setOn<MoveTweenHelper>(jack)) return;
+    if (!enable<MoveTweenHelper>(jack)) return;
     if (!present(at(0)) || !at(0)->parent()) return;
     hide(at(0)->parent());
     if (AmbulanceAssemble2* a = AmbulanceAssemble2::instance()) a->OnCompleteAssemblng();
@@ -69,7 +67,7 @@ void ApplicatorListener2::seatNozzle(GameObject&) {
     hide(&gameObject());
     if (!present(jack)) return;
     show(jack);
-    setOn<ScaleTweenHelper>(at(2));
+    enable<ScaleTweenHelper>(at(2));
 }
 
 }  // namespace lrc

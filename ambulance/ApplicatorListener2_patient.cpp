@@ -1,7 +1,7 @@
 // Drag tool, accident site: the patient laid on the stretcher, which then goes
 // into the ambulance with the siren on.
 #include "ambulance/ApplicatorListener2.hpp"
-#include "ambulance/ApplicatorListener2_parts.hpp"
+#include "common/lookup.hpp"
 #include "common/animator.hpp"
 #include "common/physics.hpp"
 #include "common/ui.hpp"
@@ -9,24 +9,22 @@
 
 namespace lrc {
 
-using namespace toolparts;
-
-const std::vector<ApplicatorListener2::Rule>& ApplicatorListener2::patientRules() {
-    static const std::vector<Rule> rules = {
-        {{"patient"}, Touch::Name, {"strature"},
-         [](ApplicatorListener2& t, GameObject& s) { t.layPatient(s); }, 6, true},
+const RuleTable<ApplicatorListener2>& ApplicatorListener2::patientRules() {
+    using A = ApplicatorListener2;
+    static const Table t{
+        .contact = {{name("patient"), name("strature"), &A::layPatient, 6, &A::needsJack}},
     };
-    return rules;
+    return t;
 }
 
 void ApplicatorListener2::layPatient(GameObject& stretcher) {
     GameObject& self = gameObject();
     SoundManager2::instance().PlayCollisionSound();
-    if (!setOn<Image>(&self, false)) return;
+    if (!enable<Image>(&self, false)) return;
     Obj look = self.child(0);
     if (!present(look)) return;
     hide(look);
-    if (!setOn<BoxCollider>(&self, false)) return;
+    if (!enable<BoxCollider>(&self, false)) return;
     Obj laid = stretcher.child(0);
     if (!present(laid)) return;
     show(laid);
@@ -37,7 +35,7 @@ void ApplicatorListener2::layPatient(GameObject& stretcher) {
 
 Seq ApplicatorListener2::wait() {
     co_await lrc::wait(1.0f);
-    auto* anim = need<Animator>(jack);
+    auto* anim = comp<Animator>(jack);
     if (!anim) co_return;
     anim->play("stratureIn");
     co_await lrc::wait(2.0f);

@@ -5,24 +5,14 @@
 
 namespace lrc {
 
-const std::vector<ApplicatorListener2::Rule>& ApplicatorListener2::treatmentRules() {
-    static const std::vector<Rule> rules;
-    return rules;
+const RuleTable<ApplicatorListener2>& ApplicatorListener2::treatmentRules() {
+    static const Table t;
+    return t;
 }
 
-const std::vector<ApplicatorListener2::Rule>& ApplicatorListener2::stomachRules() {
-    static const std::vector<Rule> rules;
-    return rules;
-}
-
-const std::vector<ApplicatorListener2::MoveRule>& ApplicatorListener2::treatmentMoveRules() {
-    static const std::vector<MoveRule> rules;
-    return rules;
-}
-
-const std::vector<ApplicatorListener2::MoveRule>& ApplicatorListener2::stomachMoveRules() {
-    static const std::vector<MoveRule> rules;
-    return rules;
+const RuleTable<ApplicatorListener2>& ApplicatorListener2::stomachRules() {
+    static const Table t;
+    return t;
 }
 
 void ApplicatorListener2::_AntisepticActivate() {}

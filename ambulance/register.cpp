@@ -1,9 +1,11 @@
 #include "ambulance/AmbulanceAssemble2.hpp"
+#include "ambulance/AmbulanceWashing2.hpp"
 #include "ambulance/Ambulance_Handler2.hpp"
 #include "ambulance/ApplicatorListener2.hpp"
 #include "ambulance/MoveObject2.hpp"
 #include "ambulance/Stomach_Ache2.hpp"
 #include "ambulance/TriggerObject.hpp"
+#include "ambulance/brushHandler2.hpp"
 #include "common/registry.hpp"
 
 namespace lrc {
@@ -15,6 +17,8 @@ void registerAmbulance(Registry& r) {
     r.add<TriggerObject>();
     r.add<ApplicatorListener2>();
     r.add<AmbulanceAssemble2>();
+    r.add<AmbulanceWashing2>();
+    r.add<brushHandler2>();
 }
 
 }  // namespace lrc

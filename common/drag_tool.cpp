@@ -36,9 +36,9 @@ std::string Match::text() const {
     return {};
 }
 
-std::vector<std::string> numbered(const std::string& prefix, int first, int last) {
+std::vector<std::string> numbered(const std::string& prefix, int first, int last, const std::string& suffix) {
     std::vector<std::string> out;
-    for (int i = first; i <= last; ++i) out.push_back(prefix + std::to_string(i));
+    for (int i = first; i <= last; ++i) out.push_back(prefix + std::to_string(i) + suffix);
     return out;
 }
 

@@ -73,8 +73,8 @@ inline Match tag(std::string t) { return {Match::By::Tag, {std::move(t)}}; }
 /// The touched object is named like the tool.
 inline Match sameName() { return {Match::By::SameName, {}}; }
 
-/// "prefix<first>" .. "prefix<last>": {"part1", ..., "part9"}.
-std::vector<std::string> numbered(const std::string& prefix, int first, int last);
+/// "prefix<first>suffix" .. "prefix<last>suffix": {"part1", ..., "part9"}.
+std::vector<std::string> numbered(const std::string& prefix, int first, int last, const std::string& suffix = {});
 
 template <class T> using ContactFn = std::function<void(T&, GameObject& other)>;
 template <class T> using DragFn = std::function<void(T&)>;

@@ -26,10 +26,16 @@ template <class T> T* comp(const Obj& o) {
     return nullptr;
 }
 
-/// Enables (or disables) component T of `o`; a missing one logs once and nothing changes.
-template <class T> void enable(const Obj& o, bool on = true) {
-    if (T* t = comp<T>(o)) t->setEnabled(on);
+/// Enables (or disables) component T of `o`; a missing one logs once and nothing
+/// changes. Returns whether it was there, for steps that stop at a missing part.
+template <class T> bool enable(const Obj& o, bool on = true) {
+    T* t = comp<T>(o);
+    if (t) t->setEnabled(on);
+    return t != nullptr;
 }
+
+/// Whether `o` refers to an object; when it does not, one log line says what was wanted.
+inline bool present(const Obj& o) { return !o.operator->()->isInert(); }
 
 /// The well-known instance of controller C (the one started most recently), or
 /// null after one log line from `asker` saying what needed it ("to report the snap to").
