@@ -55,6 +55,12 @@ Script commands (one a line; '#' starts a comment; times in seconds of frame tim
   probe pause S (from here on, the pause probe of --pause-probe with S seconds; 0 = off;
                a run under the probe takes no screenshots, so it never overwrites the
                plain run's)
+  monkey S [avoid NAME,...]   S seconds of random taps, double taps, drags and holds through
+               the pointer, seeded by --seed, never on HomeButton (nor the names given), ending
+               unpaused; when a later line fails, its inputs are printed as lines that replay it
+  touch X,Y    pointer down at world point X,Y, held until 'release'
+  if CHECK then COMMAND | try COMMAND   (COMMAND only when CHECK holds / its failure ignored)
+  if CHECK ... [else ...] end | while CHECK [timeout S] ... end   (fails after S s, default 30)
 Checks:
   scene NAME | active TARGET | inactive TARGET | missing TARGET
   TARGET.Component.field[.x|.y|.z|.r|.g|.b|.a] OP VALUE   (Component may be 'transform')

@@ -41,13 +41,18 @@ ScriptRunner::ScriptRunner(Engine& e, ScriptHost& host, std::string label, Scrip
 }
 
 bool ScriptRunner::run(std::ostream& out, std::ostream& err) {
-    for (const Command& c : script_.commands) {
+    const auto& cmds = script_.commands;
+    for (std::size_t i = 0; i < cmds.size();) {
+        const Command& c = cmds[i];
         Failure f;
         ++executed_;
-        if (!step(c, out, f)) {
+        std::size_t next = i + 1;
+        if (!(flow(i, next, f) && step(c, out, f))) {
             err << (c.file.empty() ? label_ : c.file) << ":" << c.line << ": " << f.expected << " (got " << f.actual << ")\n";
+            reportPlay(err);
             return false;
         }
+        i = next;
     }
     if (probeSeconds_ > 0 || probes_) out << label_ << ": pause probe held at " << probes_ << " waits\n";
     return true;
@@ -211,6 +216,17 @@ bool ScriptRunner::step(const Command& c, std::ostream& out, Failure& f) {
             out << c.text << "\n";
             out.flush();
             return true;
+        case K::Monkey:
+            return monkey(c, f);
+        case K::Touch:
+            return touch(c);
+        case K::If:
+        case K::Try:
+            return guarded(c, out, f);
+        case K::Else:
+        case K::While:
+        case K::End:
+            return true;  // flow() has moved on already
     }
     return true;
 }

@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <map>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "app/checks.hpp"
 #include "app/script.hpp"
@@ -52,6 +55,8 @@ public:
     void setPauseProbe(double seconds) { probeSeconds_ = seconds; }
     /// Waits probed so far.
     std::size_t probes() const { return probes_; }
+    /// Seeds the random play of `monkey` (the run's --seed), so a seed replays the same inputs.
+    void seedMonkey(unsigned long long seed);
 
 private:
     struct Failure {
@@ -67,6 +72,13 @@ private:
     Vec2 placeOnScreen(const Place& p) const;
     CheckResult check(const Check& c);
 
+    // Random play and control flow (app/monkey.cpp).
+    bool flow(std::size_t i, std::size_t& next, Failure& f);
+    bool monkey(const Command& c, Failure& f);
+    bool touch(const Command& c);
+    bool guarded(const Command& c, std::ostream& out, Failure& f);
+    void reportPlay(std::ostream& err) const;
+
     Engine& e_;
     ScriptHost& host_;
     std::string label_;
@@ -78,6 +90,16 @@ private:
     std::size_t executed_ = 0;
     double probeSeconds_ = 0;
     std::size_t probes_ = 0;
+
+    struct Loop {
+        double since = 0;       // unscaled time of the first pass
+        long long frame = -1;   // frame of the latest pass
+    };
+    std::map<std::size_t, Loop> loops_;  // running `while`s by command index
+    std::mt19937_64 rng_{1};
+    unsigned long long seed_ = 1;
+    std::vector<std::string> played_;    // the latest monkey's inputs, as script lines
+    std::string playedAt_;               // where that monkey stands, "file:line"
 };
 
 }  // namespace lrc::app

@@ -1,5 +1,7 @@
 #include "app/script.hpp"
 
+#include "app/monkey.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -370,6 +372,7 @@ bool parseLine(const std::string& line, Command& cmd, std::string& error) {
         cmd.text = rest;
         return true;
     }
+    if (isPlayCommand(head)) return parsePlayCommand(head, rest, cmd, error, parseLine);
     error = "unknown command '" + head + "'";
     return false;
 }
@@ -393,6 +396,7 @@ Script parseScript(const std::string& source) {
         if (parseLine(line, cmd, error)) s.commands.push_back(std::move(cmd));
         else s.errors.push_back({lineNo, error, {}});
     }
+    checkBlocks(s);
     return s;
 }
 

@@ -35,7 +35,9 @@ struct Place {
 
 struct Command {
     enum class Kind { Wait, Frames, Click, Press, Release, Move, Drag, Hold, Until, Expect, Screenshot, Dump, Key, Log, Load,
-                      Include, Probe };
+                      Include, Probe,
+                      // random play and control flow (app/monkey.cpp)
+                      Monkey, Touch, If, Else, While, End, Try };
     Kind kind = Kind::Wait;
     int line = 0;                   ///< 1-based line in the script file
     std::string file;               ///< the script file it came from, as messages name it (set by loadScript)
@@ -43,7 +45,8 @@ struct Command {
     double seconds = 0;             ///< wait, hold, over (move/drag), timeout (until), pause (probe)
     long long frames = 0;
     Check check;
-    std::string text;               ///< file name, key name, log text, scene name or included file
+    std::string text;               ///< file name, key name, log text, scene name or included file; monkey: names to avoid
+    std::vector<Command> then;      ///< `if CHECK then COMMAND` and `try COMMAND`: the command (empty for a block `if`)
 };
 
 struct ParseError {

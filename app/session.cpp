@@ -206,8 +206,9 @@ int runSession(const Options& o) {
     registerDemoComponents();
     if (o.validate) return validate(content);
 
-    std::srand(static_cast<unsigned>(
-        o.seed ? *o.seed : static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count())));
+    const unsigned long long seed =
+        o.seed ? *o.seed : static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count());
+    std::srand(static_cast<unsigned>(seed));
 
     // The display outlives the engine: scene objects still draw on it while they go.
     Display display(DisplayOptions{o.headless, o.fullscreen, o.mute, o.windowed});
@@ -230,6 +231,7 @@ int runSession(const Options& o) {
     if (!o.script.empty()) {
         runner.emplace(e, host, o.script, std::move(script));
         runner->setPauseProbe(o.pauseProbe);
+        runner->seedMonkey(seed);
     }
     // A script may load its own scene, so only a run without one stops here.
     if (!startScene(e, o) && !runner) return 2;

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The dead-end search: for every mission scene under tests/deadend/ and each of its
+# phases, play the scripted path to the phase, let a seeded monkey play there, then
+# check that the phase scripts can still finish the mission from what it left.
+#
+#   tools/deadend.sh [--build DIR] [--seeds N] [--first S] [--jobs J] [SCENE[/PHASE] ...]
+#
+#   --build DIR   build folder with the game binary (default build/release)
+#   --seeds N     seeds per phase (default 20); --first S is the first seed (default 1)
+#   --jobs J      runs at once (default 4)
+#   SCENE/PHASE   only these scenes or phases (default: every scene folder)
+#
+# Each failure prints its seed, the failing line of the composed script and the
+# monkey's inputs, and leaves the composed script in DIR/deadend/ to replay with
+#   little-rescue-crew --headless --mute --seed S --scene SCENE --script FILE
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build/release"
+seeds=20
+first=1
+jobs=4
+only=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --build) build="$(cd "$2" && pwd)"; shift 2 ;;
+        --seeds) seeds="$2"; shift 2 ;;
+        --first) first="$2"; shift 2 ;;
+        --jobs) jobs="$2"; shift 2 ;;
+        -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -*) echo "deadend: unknown option $1" >&2; exit 2 ;;
+        *) only+=("$1"); shift ;;
+    esac
+done
+game="$build/little-rescue-crew"
+[ -x "$game" ] || { echo "deadend: no game binary at $game (build first)" >&2; exit 2; }
+out="$build/deadend"
+mkdir -p "$out"
+
+wanted() {  # scene phase
+    [ ${#only[@]} -eq 0 ] && return 0
+    local o
+    for o in "${only[@]}"; do
+        [ "$o" = "$1" ] || [ "$o" = "$1/$2" ] && return 0
+    done
+    return 1
+}
+
+# Phase names and monkey seconds of a scene, one "NAME SECONDS" a line.
+phases() { grep -v '^[[:space:]]*\(#\|$\)' "$1/phases"; }
+
+# The scripted path to PHASE, the monkey, then every script from PHASE to the end.
+compose() {  # scene-dir phase "seconds [avoid NAMES]" file
+    local dir="$1" phase="$2" play="$3" file="$4" name _ reached=0
+    {
+        echo "# composed by tools/deadend.sh: $(basename "$dir"), random play at the start of '$phase'"
+        echo "# --- start.lrc"
+        cat "$dir/start.lrc"
+        while read -r name _; do
+            if [ "$name" = "$phase" ]; then
+                reached=1
+                echo "# --- random play"
+                echo "monkey $play"
+            fi
+            echo "# --- $name.lrc"
+            cat "$dir/$name.lrc"
+        done < <(phases "$dir")
+        [ $reached = 1 ] || echo "log no phase '$phase' in $dir/phases"
+    } > "$file"
+}
+
+# Several searches may run at once (ctest -j): each keeps its own lists.
+runs="$(mktemp "$out/runs.XXXXXX")"
+results="$(mktemp "$out/results.XXXXXX")"
+trap 'rm -f "$runs" "$results"' EXIT
+for dir in "$root"/tests/deadend/*/; do
+    dir="${dir%/}"
+    [ -f "$dir/phases" ] || continue
+    scene="$(basename "$dir")"
+    while read -r phase play; do
+        wanted "$scene" "$phase" || continue
+        mkdir -p "$out/$scene"
+        compose "$dir" "$phase" "${play:-20}" "$out/$scene/$phase.lrc"
+        for ((s = first; s < first + seeds; ++s)); do echo "$scene $phase $s" >> "$runs"; done
+    done < <(phases "$dir")
+done
+[ -s "$runs" ] || { echo "deadend: no scene or phase matches ${only[*]:-}" >&2; exit 2; }
+
+one() {  # scene phase seed: a line "ok|DEAD scene phase seed", the log kept for a dead end
+    local scene="$1" phase="$2" seed="$3" log="$out/$1/$2.seed$3.log" prefs
+    prefs="$(mktemp -d)"
+    if "$game" --headless --mute --seed "$seed" --scene "$scene" --script "$out/$scene/$phase.lrc" \
+        --prefs-dir "$prefs" > "$log" 2>&1; then
+        echo "ok $scene $phase $seed"
+        rm -f "$log"
+    else
+        echo "DEAD $scene $phase $seed"
+    fi
+    rm -rf "$prefs"
+}
+export -f one
+export game out
+
+xargs -P "$jobs" -L 1 bash -c 'one "$@"' _ < "$runs" > "$results"
+
+status=0
+while read -r scene phase _; do
+    total=$(grep -c " $scene $phase " "$results" || true)
+    dead=$(grep "^DEAD $scene $phase " "$results" | awk '{print $4}' | tr '\n' ' ' || true)
+    printf '%-14s %-12s %3d seeds  %s\n' "$scene" "$phase" "$total" "${dead:+dead ends with seeds: $dead}"
+done < <(awk '{print $1, $2}' "$runs" | uniq)
+while read -r _ scene phase seed; do
+    status=1
+    echo
+    echo "== $scene, random play at '$phase', --seed $seed (script $out/$scene/$phase.lrc)"
+    cat "$out/$scene/$phase.seed$seed.log"
+done < <(grep '^DEAD' "$results" || true)
+exit $status
