@@ -63,19 +63,6 @@ GameObject* spray(const Obj& stamp, const Obj& from, const Obj& parent) {
     return &copy;
 }
 
-void playEffect(const Obj& o, bool on) {
-    if (auto* ps = comp<ParticleSystem>(o)) {
-        if (on) ps->play();
-        else ps->stop();
-    }
-}
-
-bool advanceBar(float& value, float amount, const Obj& bar, int fillChild, float threshold) {
-    value += amount;
-    if (auto* im = comp<Image>(bar->child(fillChild))) im->setFill(value);
-    return value >= threshold;
-}
-
 std::optional<float> rub(int& count, const std::vector<RubStage>& stages) {
     ++count;
     for (const RubStage& s : stages)

@@ -13,6 +13,7 @@
 //       static const std::vector<const RuleTable<Tool>*>& rules();  // its tables, in dispatch order
 //       static void pulse(const Obj& o);               // makes `o` pop (enables its ScaleTweenHelper)
 //       static void describe(Describe<Tool>& d);       // list anchorPos and hint_Img there too
+//       static constexpr bool kStepsNeedHint = true;   // optional: no begin/end rule without a hint
 //   private:
 //       static const RuleTable<Tool>& washingRules();  // in Tool_washing.cpp, beside its handlers
 //       void blowDirt(GameObject& dirt);
@@ -49,6 +50,7 @@
 #include "common/component.hpp"
 #include "common/engine.hpp"
 #include "common/lookup.hpp"
+#include "common/progress.hpp"
 #include "common/ui.hpp"
 
 namespace lrc {
@@ -123,13 +125,6 @@ void burst(const Obj& effect, const GameObject& at);
 /// log line) when `stamp`, `from` or `parent` is missing.
 GameObject* spray(const Obj& stamp, const Obj& from, const Obj& parent);
 
-/// Plays (or stops) the particle effect on `o`.
-void playEffect(const Obj& o, bool on = true);
-
-/// Adds `amount` to `value` and shows it as the fill of the image on child
-/// `fillChild` of `bar`; true once `value` reaches `threshold`.
-bool advanceBar(float& value, float amount, const Obj& bar, int fillChild, float threshold);
-
 /// A rub count and the opacity the rubbed image takes when the count reaches it.
 struct RubStage {
     int count;
@@ -153,6 +148,7 @@ public:
         GameObject& me = this->gameObject();
         me.localScale = {1, 1, 1};
         anchorPos = me.anchoredPosition();
+        if (!present(hint_Img) && hintGuardsSteps()) return;
         show(hint_Img);
         runDrag(e, &DragRule<T>::begin);
     }
@@ -162,6 +158,7 @@ public:
     }
     void onEndDrag(const PointerEvent& e) override {
         snapHome();
+        if (!present(hint_Img) && hintGuardsSteps()) return;
         hide(hint_Img);
         runDrag(e, &DragRule<T>::end);
     }
@@ -206,6 +203,12 @@ protected:
     void playChildEffect(int c, bool on = true) { playEffect(this->gameObject().child(c), on); }
 
 private:
+    // A class that sets `static constexpr bool kStepsNeedHint = true` runs no
+    // begin or end rule while its hint is missing (the step stops there).
+    static constexpr bool hintGuardsSteps() {
+        if constexpr (requires { T::kStepsNeedHint; }) return T::kStepsNeedHint;
+        else return false;
+    }
     const T& self() const { return static_cast<const T&>(*this); }
     T& self() { return static_cast<T&>(*this); }
 

@@ -1,8 +1,16 @@
 #include "common/lookup.hpp"
 
 #include "common/engine.hpp"
+#include "common/particles.hpp"
 
 namespace lrc {
+
+void playEffect(const Obj& o, bool on) {
+    if (auto* ps = comp<ParticleSystem>(o)) {
+        if (on) ps->play();
+        else ps->stop();
+    }
+}
 
 Obj shownNamed(const std::string& name) {
     Obj o(engine().find(name));

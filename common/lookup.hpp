@@ -4,6 +4,7 @@
 //
 //   if (auto* im = comp<Image>(bar->child(1))) im->setFill(v);  // skip when missing
 //   enable<Button>(slot(2));                                     // no-op when missing
+//   if (!present(slot(2)) || !enable<Button>(slot(1))) return;   // a step that stops there
 //   if (auto* city = wellKnown<CityView2>(*this, "to report the snap to")) ...
 //   shownNamed("Progressbarwater")->child(1)
 #pragma once
@@ -44,6 +45,9 @@ template <class C> C* wellKnown(const Component& asker, const std::string& purpo
     if (!c) asker.complainOnce(std::string("no ") + C::kTypeName + " started " + purpose);
     return c;
 }
+
+/// Plays (or stops) the particle effect on `o`.
+void playEffect(const Obj& o, bool on = true);
 
 /// The first shown object named `name`; when there is none the reference is
 /// empty and says so (once) when a step reaches through it.

@@ -1,5 +1,6 @@
 #include "firefighter/CityView2.hpp"
 
+#include "common/lookup.hpp"
 #include "common/platform.hpp"
 #include "common/prefs.hpp"
 #include "common/tween.hpp"
@@ -9,37 +10,22 @@
 
 namespace lrc {
 
-bool slotsFilled(const std::vector<Obj>& parts, std::size_t n) {
-    if (parts.size() < n) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        GameObject* slot = parts[i].get();
-        Image* image = slot ? slot->get<Image>() : nullptr;
-        if (!image || !image->isActiveAndEnabled()) return false;
-    }
-    return true;
-}
-
 void CityView2::describe(Describe<CityView2>& d) {
     using C = CityView2;
-    d.field("jack", &C::jack)
-     .field("grid", &C::grid)
-     .field("firebridgeAssemble", &C::firebridgeAssemble)
-     .field("firebridgeReady", &C::firebridgeReady)
-     .field("AssemblingPanel", &C::AssemblingPanel)
-     .field("FuelingPanel", &C::FuelingPanel)
-     .field("GamePanel", &C::GamePanel)
-     .field("WashingPanel", &C::WashingPanel)
+    d.field("jack", &C::jack).required()
+     .field("grid", &C::grid).required()
+     .field("firebridgeAssemble", &C::firebridgeAssemble).required()
+     .field("firebridgeReady", &C::firebridgeReady).required()
+     .field("AssemblingPanel", &C::AssemblingPanel).required()
+     .field("FuelingPanel", &C::FuelingPanel).required()
+     .field("GamePanel", &C::GamePanel).required()
+     .field("WashingPanel", &C::WashingPanel).required()
      .field("UIPanel", &C::UIPanel)
-     .field("Win_Particle", &C::Win_Particle)
-     .field("next", &C::next)
+     .field("Win_Particle", &C::Win_Particle).required()
+     .field("next", &C::next).required()
      .field("parts", &C::parts)
      .action("OnAssemblingComplete", &C::OnAssemblingComplete)
      .action("Onfuncbtn", &C::Onfuncbtn);
-    d.expect("`jack`, `grid`, `firebridgeAssemble`, `firebridgeReady`, the four panels, `Win_Particle` and `next` set",
-             [](const C& c) {
-                 return c.jack && c.grid && c.firebridgeAssemble && c.firebridgeReady && c.AssemblingPanel &&
-                        c.FuelingPanel && c.GamePanel && c.WashingPanel && c.Win_Particle && c.next;
-             });
     d.expect("`jack` carries a MoveTweenHelper", [](const C& c) { return !c.jack || c.jack->get<MoveTweenHelper>(); });
     d.expectCount("parts", &C::parts, 9);
     d.expect("`parts` 0..8 carry an Image", [](const C& c) {
@@ -62,7 +48,7 @@ void CityView2::start() {
 
 void CityView2::OnAssemblingComplete() {
     if (!slotsFilled(parts, 9)) return;
-    jack->need<MoveTweenHelper>().setEnabled(true);
+    enable<MoveTweenHelper>(jack);
     hide(grid);
     startSequence(completeAssembly(*this, firebridgeAssemble, firebridgeReady, 3.0f, count, &grid));
 }

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "common/audio.hpp"
+#include "common/lookup.hpp"
+#include "common/progress.hpp"
 #include "common/particles.hpp"
 #include "common/physics.hpp"
 #include "common/ui.hpp"
@@ -12,16 +14,6 @@
 #include "shell/SoundManager2.hpp"
 
 namespace lrc {
-
-namespace {
-
-Obj waterBar() {
-    Obj o(engine().find("Progressbarwater"));
-    o.label = "shown object 'Progressbarwater'";
-    return o;
-}
-
-}  // namespace
 
 void FireTrigger2::describe(Describe<FireTrigger2>& d) {
     d.field("machine", &FireTrigger2::machine)
@@ -36,38 +28,32 @@ void FireTrigger2::describe(Describe<FireTrigger2>& d) {
              [](const FireTrigger2& t) { return t.owner() == nullptr || t.gameObject().get<BoxCollider>(); });
 }
 
-JungleView2* FireTrigger2::jungle(const char* purpose) const {
-    JungleView2* j = JungleView2::instance.get();
-    if (!j) complainOnce(std::string("no JungleView2 started ") + purpose);
-    return j;
-}
-
 void FireTrigger2::onTriggerEnter(GameObject& other) {
     const std::string& name = other.name();
     if (name == "fireDetect") {
-        machine->need<Button>().setEnabled(true);
+        enable<Button>(machine);
         show(machine->child(0));
         stopAt(other);
     } else if (name == "fireDetect (1)" || name == "fireDetect (2)") {
         stopAt(other);
         show(firebridge->firebridge->child(0)->child(1)->child(2)->child(1));
     } else if (name == "boyImage_jungle" || name == "girlImage_jungle") {
-        JungleView2* j = jungle("to show the ladder controls");
+        JungleView2* j = wellKnown<JungleView2>(*this, "to show the ladder controls");
         if (!j) return;
         show(j->ladder_Controller);
         show(j->ladder_ControllerIndicator);
-        j->water->need<ParticleSystem>().stop();
+        playEffect(j->water, false);
         hide(j->water->child(0));
         hide(j->indicator);
         SoundManager2::instance().StopfireOutSound();
     } else if (name == "fire") {
-        if (JungleView2* j = jungle("to point at the water tank")) show(j->indicator);
-        other.need<BoxCollider>().setEnabled(false);
+        if (JungleView2* j = wellKnown<JungleView2>(*this, "to point at the water tank")) show(j->indicator);
+        enable<BoxCollider>(&other, false);
     }
 }
 
 void FireTrigger2::stopAt(GameObject& detector) {
-    detector.need<BoxCollider>().setEnabled(false);
+    enable<BoxCollider>(&detector, false);
     if (Firebridge_Handler2* drive = firebridge.get()) drive->setEnabled(false);
     else complainOnce("no Firebridge_Handler2 set in `firebridge` to stop");
 }
@@ -100,14 +86,12 @@ void FireTrigger2::fadeFire(GameObject& fire) {
 }
 
 void FireTrigger2::HealthChange() {
-    healthValue += kWaterStep;
-    waterBar()->child(1)->need<Image>().setFill(healthValue);
     // In single precision 33 steps stay just below the threshold: the 34th puts the fire out.
-    if (healthValue < kWaterDone) return;
-    waterBar()->need<ScaleTweenHelper>().setEnabled(true);
+    if (!advanceBar(healthValue, kWaterStep, shownNamed("Progressbarwater"), 1, kWaterDone)) return;
+    enable<ScaleTweenHelper>(shownNamed("Progressbarwater"));
     SoundManager2::instance().StopfireOutSound();
     gameObject().setActive(false);
-    JungleView2* j = jungle("to report the fire out");
+    JungleView2* j = wellKnown<JungleView2>(*this, "to report the fire out");
     if (!j) return;
     j->fireRemove = true;
     if (j->girl->activeInHierarchy() && j->boy->activeInHierarchy()) {
@@ -117,7 +101,7 @@ void FireTrigger2::HealthChange() {
 }
 
 void FireTrigger2::SceneReplace() {
-    if (JungleView2* j = jungle("to hand over to washing")) handOverToWashing(*j);
+    if (JungleView2* j = wellKnown<JungleView2>(*this, "to hand over to washing")) handOverToWashing(*j);
 }
 
 }  // namespace lrc

@@ -36,7 +36,6 @@ private:
     void stopAt(GameObject& detector);
     void fadeFire(GameObject& fire);
     /// The started jungle controller, or null after one log line saying what needed it.
-    JungleView2* jungle(const char* purpose) const;
 };
 
 }  // namespace lrc

@@ -1,5 +1,6 @@
 #include "firefighter/Firebridge_Handler2.hpp"
 
+#include "common/lookup.hpp"
 #include "common/ui.hpp"
 #include "firefighter/CityView2.hpp"
 #include "shell/Rotator1.hpp"
@@ -9,11 +10,11 @@ namespace lrc {
 
 void Firebridge_Handler2::describe(Describe<Firebridge_Handler2>& d) {
     using F = Firebridge_Handler2;
-    d.field("firebridge", &F::firebridge)
-     .field("backgound", &F::backgound)
-     .field("Accelerator_Right", &F::Accelerator_Right)
-     .field("Accelerator_Left", &F::Accelerator_Left)
-     .field("waterPipe", &F::waterPipe)
+    d.field("firebridge", &F::firebridge).required()
+     .field("backgound", &F::backgound).required()
+     .field("Accelerator_Right", &F::Accelerator_Right).required()
+     .field("Accelerator_Left", &F::Accelerator_Left).required()
+     .field("waterPipe", &F::waterPipe).required()
      .field("movementSpeed", &F::movementSpeed)
      .field("movingforward", &F::movingforward)
      .field("movingbackward", &F::movingbackward)
@@ -22,11 +23,9 @@ void Firebridge_Handler2::describe(Describe<Firebridge_Handler2>& d) {
      .action("onPressDown1", &F::onPressDown1)
      .action("onPressUp1", &F::onPressUp1)
      .action("SetViewContent", &F::SetViewContent);
-    d.expect("`firebridge`, `backgound`, `Accelerator_Right`, `Accelerator_Left` and `waterPipe` set", [](const F& f) {
-        return f.firebridge && f.backgound && f.Accelerator_Right && f.Accelerator_Left && f.waterPipe;
-    });
     d.expect("`firebridge` children 1, 2 and 3 carry a Rotator_firebridge2 and a Rotator1", [](const F& f) {
-        if (!f.firebridge || f.firebridge->childCount() < 4) return false;
+        if (!f.firebridge) return true;
+        if (f.firebridge->childCount() < 4) return false;
         for (int i = 1; i <= 3; ++i) {
             const auto& wheel = f.firebridge->children()[i];
             if (!wheel->get<Rotator_firebridge2>() || !wheel->get<Rotator1>()) return false;
@@ -41,8 +40,7 @@ void Firebridge_Handler2::describe(Describe<Firebridge_Handler2>& d) {
 }
 
 void Firebridge_Handler2::start() {
-    if (CityView2* city = CityView2::instance.get()) hide(city->Win_Particle);
-    else complainOnce("no CityView2 started whose celebration to hide");
+    if (auto* city = wellKnown<CityView2>(*this, "whose celebration to hide")) hide(city->Win_Particle);
     invoke([this] { SetViewContent(); }, 0.5f, "SetViewContent");
 }
 
@@ -63,8 +61,8 @@ void Firebridge_Handler2::onPressUp1() { hold<Rotator1>(movingbackward, Accelera
 
 template <class Spinner> void Firebridge_Handler2::hold(bool& flag, const Obj& button, bool down) {
     flag = down;
-    for (int i = 1; i <= 3; ++i) firebridge->child(i)->need<Spinner>().setEnabled(down);
-    button->need<Image>().setEnabled(!down);
+    for (int i = 1; i <= 3; ++i) enable<Spinner>(firebridge->child(i), down);
+    enable<Image>(button, !down);
     show(button->child(0), down);
     if (down) hide(waterPipe);
 }

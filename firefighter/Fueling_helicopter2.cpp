@@ -4,8 +4,6 @@
 
 namespace lrc {
 
-template class FuelingStation<Fueling_helicopter2, JungleView2>;
-
 namespace {
 
 /// The rotor: helicopter child 0 -> child 0 -> child 0.
@@ -22,24 +20,29 @@ GameObject* rotorOf(const GameObject& heli) {
 
 void Fueling_helicopter2::describe(Describe<Fueling_helicopter2>& d) {
     using H = Fueling_helicopter2;
-    d.field("helicopter", &H::helicopter);
+    d.field("helicopter", &H::helicopter).required();
     describeStation(d);
-    d.field("water_level", &H::water_level);
+    d.field("water_level", &H::water_level).required();
     describeCounters(d);
     d.expect("`helicopter` carries an Animator, and a Rotator_firebridge2 at child 0 -> 0 -> 0", [](const H& h) {
-        if (!h.helicopter || !h.helicopter->get<Animator>()) return false;
+        if (!h.helicopter) return true;
+        if (!h.helicopter->get<Animator>()) return false;
         GameObject* rotor = rotorOf(*h.helicopter);
         return rotor && rotor->get<Rotator_firebridge2>();
     });
-    d.expect("`water_level` set", [](const H& h) { return static_cast<bool>(h.water_level); });
 }
 
 void Fueling_helicopter2::stopSpinners() {
-    helicopter->child(0)->child(0)->child(0)->need<Rotator_firebridge2>().setEnabled(false);
+    enable<Rotator_firebridge2>(helicopter->child(0)->child(0)->child(0), false);
 }
 
-void Fueling_helicopter2::wheelTurned(int n) { water_level->setFill(kWaterLevels[n - 1]); }
+void Fueling_helicopter2::wheelTurned(int n) {
+    if (Image* level = water_level.get()) level->setFill(kWaterLevels[n - 1]);
+    else (void)water_level.ref();  // logs what is missing
+}
 
-void Fueling_helicopter2::vehicleReady() { helicopter->need<Animator>().play("helicopter_fulingComplete"); }
+void Fueling_helicopter2::vehicleReady() {
+    if (auto* a = comp<Animator>(helicopter)) a->play("helicopter_fulingComplete");
+}
 
 }  // namespace lrc

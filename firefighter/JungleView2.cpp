@@ -11,39 +11,31 @@ namespace lrc {
 
 void JungleView2::describe(Describe<JungleView2>& d) {
     using J = JungleView2;
-    d.field("grid", &J::grid)
-     .field("helicopterAssemble", &J::helicopterAssemble)
-     .field("helicopterReady", &J::helicopterReady)
-     .field("AssemblingPanel", &J::AssemblingPanel)
-     .field("FuelingPanel", &J::FuelingPanel)
-     .field("GamePanel", &J::GamePanel)
-     .field("WashingPanel", &J::WashingPanel)
-     .field("ladder_Controller", &J::ladder_Controller)
-     .field("ladder_ControllerIndicator", &J::ladder_ControllerIndicator)
+    d.field("grid", &J::grid).required()
+     .field("helicopterAssemble", &J::helicopterAssemble).required()
+     .field("helicopterReady", &J::helicopterReady).required()
+     .field("AssemblingPanel", &J::AssemblingPanel).required()
+     .field("FuelingPanel", &J::FuelingPanel).required()
+     .field("GamePanel", &J::GamePanel).required()
+     .field("WashingPanel", &J::WashingPanel).required()
+     .field("ladder_Controller", &J::ladder_Controller).required()
+     .field("ladder_ControllerIndicator", &J::ladder_ControllerIndicator).required()
      .field("helicopter_Controller", &J::helicopter_Controller)
      .field("helicopter_ControllerUI", &J::helicopter_ControllerUI)
-     .field("indicator", &J::indicator)
+     .field("indicator", &J::indicator).required()
      .field("water", &J::water)
-     .field("girl", &J::girl)
-     .field("boy", &J::boy)
-     .field("next", &J::next)
-     .field("Win_Particle", &J::Win_Particle)
+     .field("girl", &J::girl).required()
+     .field("boy", &J::boy).required()
+     .field("next", &J::next).required()
+     .field("Win_Particle", &J::Win_Particle).required()
      .field("parts", &J::parts)
      .field("movingforward", &J::movingforward)
      .field("movingbackward", &J::movingbackward)
      .field("fireRemove", &J::fireRemove)
      .action("OnAssemblingComplete", &J::OnAssemblingComplete)
      .action("Onfuncbtn", &J::Onfuncbtn);
-    d.expect("`grid`, `helicopterAssemble`, `helicopterReady`, the four panels, `Win_Particle` and `next` set",
-             [](const J& j) {
-                 return j.grid && j.helicopterAssemble && j.helicopterReady && j.AssemblingPanel && j.FuelingPanel &&
-                        j.GamePanel && j.WashingPanel && j.Win_Particle && j.next;
-             });
-    d.expect("`ladder_Controller` (with a Button), `ladder_ControllerIndicator`, `indicator`, `girl` and `boy` set",
-             [](const J& j) {
-                 return j.ladder_Controller && j.ladder_Controller->get<Button>() && j.ladder_ControllerIndicator &&
-                        j.indicator && j.girl && j.boy;
-             });
+    d.expect("`ladder_Controller` carries a Button",
+             [](const J& j) { return !j.ladder_Controller || j.ladder_Controller->get<Button>(); });
     // A child counts as rescued while shown, so both must start hidden.
     d.expect("`girl` and `boy` start hidden",
              [](const J& j) { return (!j.girl || !j.girl->activeSelf()) && (!j.boy || !j.boy->activeSelf()); });

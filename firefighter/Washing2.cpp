@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/engine.hpp"
+#include "common/lookup.hpp"
 #include "common/tween.hpp"
 #include "common/ui.hpp"
 #include "shell/MoveTweenHelper.hpp"
@@ -90,10 +91,10 @@ void Washing2::start() {
 
 void Washing2::SetViewContent() {
     Obj body = firebridge->child(0);
-    body->need<MoveTweenHelper>().setEnabled(false);
+    enable<MoveTweenHelper>(body, false);
     tweens().remove(*body);
     hide(body->child(0));
-    for (int i = 1; i <= 3; ++i) firebridge->child(i)->need<Rotator_firebridge2>().setEnabled(false);
+    for (int i = 1; i <= 3; ++i) enable<Rotator_firebridge2>(firebridge->child(i), false);
     show(tools);
 }
 
@@ -102,12 +103,11 @@ void Washing2::Onfuncbtn() {
     for (const Row& r : kRows) {
         if (name != r.button) continue;
         const Obj& button = this->*r.btn;
-        button->need<Button>().setEnabled(false);
-        button->need<ScaleTweenHelper>().setEnabled(false);
+        enable<Button>(button, false);
+        enable<ScaleTweenHelper>(button, false);
         tweens().remove(*button);
         show(this->*r.tool);
-        if (GameObject* bar = engine().find(r.bar)) bar->need<MoveTweenHelper>().setEnabled(true);
-        else complainOnce(std::string("no shown progress bar '") + r.bar + "' to slide in");
+        enable<MoveTweenHelper>(shownNamed(r.bar));
         SoundManager2::instance().PlayToolIconSound();
         return;
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/animator.hpp"
+#include "common/lookup.hpp"
 #include "common/particles.hpp"
 #include "common/physics.hpp"
 #include "common/ui.hpp"
@@ -37,9 +38,8 @@ void ladderTrigger2::onTriggerEnter(GameObject& other) {
         other.setActive(false);
         Obj person = gameObject().child(0);
         show(person);
-        person->need<Animator>().setEnabled(true);
-        if (CityView2* city = CityView2::instance.get()) show(city->Win_Particle);
-        else complainOnce("no CityView2 started to celebrate the rescue");
+        enable<Animator>(person);
+        if (auto* city = wellKnown<CityView2>(*this, "to celebrate the rescue")) show(city->Win_Particle);
         invoke([this] { SceneReplace(); }, kCityHandOverSeconds, "SceneReplace");
         return;
     }
@@ -47,23 +47,19 @@ void ladderTrigger2::onTriggerEnter(GameObject& other) {
     if (!boy && !girl) return;
     other.setActive(false);
     show(gameObject().child(boy ? 1 : 0));
-    JungleView2* j = JungleView2::instance.get();
-    if (!j) {
-        complainOnce("no JungleView2 started to take the children aboard");
-        return;
-    }
-    j->ladder_Controller->need<Button>().setEnabled(false);
-    holdHelicopter();
+    JungleView2* j = wellKnown<JungleView2>(*this, "to take the children aboard");
+    if (!j) return;
+    enable<Button>(j->ladder_Controller, false);
+    holdHelicopter(*j);
     startSequence(wait());
 }
 
-void ladderTrigger2::holdHelicopter() {
-    JungleView2& j = *JungleView2::instance.get();
+void ladderTrigger2::holdHelicopter(JungleView2& j) {
     hide(j.helicopter_ControllerUI->child(2));
     hide(j.helicopter_ControllerUI->child(3));
     j.movingforward = false;
     j.movingbackward = false;
-    j.water->need<ParticleSystem>().stop();
+    playEffect(j.water, false);
     hide(j.water->child(0));
     SoundManager2::instance().StopfireOutSound();
 }
@@ -72,7 +68,7 @@ Seq ladderTrigger2::wait() {
     co_await lrc::wait(kJungleHoldSeconds);
     JungleView2* j = JungleView2::instance.get();
     if (!j) co_return;
-    j->ladder_Controller->need<Button>().setEnabled(true);
+    enable<Button>(j->ladder_Controller);
     show(j->helicopter_ControllerUI->child(2));
     show(j->helicopter_ControllerUI->child(3));
     show(j->ladder_ControllerIndicator);
@@ -84,13 +80,11 @@ Seq ladderTrigger2::wait() {
 }
 
 void ladderTrigger2::SceneReplace() {
-    if (CityView2* city = CityView2::instance.get()) handOverToWashing(*city);
-    else complainOnce("no CityView2 started to hand over to washing");
+    if (auto* city = wellKnown<CityView2>(*this, "to hand over to washing")) handOverToWashing(*city);
 }
 
 void ladderTrigger2::SceneReplace_jungle() {
-    if (JungleView2* j = JungleView2::instance.get()) handOverToWashing(*j);
-    else complainOnce("no JungleView2 started to hand over to washing");
+    if (auto* j = wellKnown<JungleView2>(*this, "to hand over to washing")) handOverToWashing(*j);
 }
 
 }  // namespace lrc

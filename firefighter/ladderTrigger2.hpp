@@ -7,6 +7,8 @@
 
 namespace lrc {
 
+class JungleView2;
+
 class ladderTrigger2 : public Behaviour<ladderTrigger2> {
 public:
     static constexpr const char* kTypeName = "ladderTrigger2";
@@ -23,7 +25,7 @@ public:
 
 private:
     /// The helicopter holds still while a child climbs aboard.
-    void holdHelicopter();
+    void holdHelicopter(JungleView2& j);
     /// The controls come back after the climb; the mission may be won.
     Seq wait();
 };

@@ -6,6 +6,10 @@
 
 namespace lrc {
 
+void CheckingPanel2::describe(Describe<CheckingPanel2>& d) {
+    d.field("stomachPanel", &CheckingPanel2::stomachPanel).field("commonPanel", &CheckingPanel2::commonPanel);
+}
+
 void CheckingPanel2::start() {
     engine().platform().setMultiTouch(false);
     bool stomach = MySelection2::SceneName == "stomach";

@@ -11,9 +11,7 @@ public:
 
     Obj stomachPanel, commonPanel;
 
-    static void describe(Describe<CheckingPanel2>& d) {
-        d.field("stomachPanel", &CheckingPanel2::stomachPanel).field("commonPanel", &CheckingPanel2::commonPanel);
-    }
+    static void describe(Describe<CheckingPanel2>& d);
     void start() override;
 };
 

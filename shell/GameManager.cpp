@@ -22,4 +22,9 @@ void GameManagerInstance::retain(const GameManager& g) {
     d.L4 = g.L4;
 }
 
+void GameManager::describe(Describe<GameManager>& d) {
+    d.field("L1", &GameManager::L1).field("L2", &GameManager::L2)
+     .field("L3", &GameManager::L3).field("L4", &GameManager::L4);
+}
+
 }  // namespace lrc

@@ -33,10 +33,7 @@ public:
 
     static inline GameManagerInstance instance;
 
-    static void describe(Describe<GameManager>& d) {
-        d.field("L1", &GameManager::L1).field("L2", &GameManager::L2)
-         .field("L3", &GameManager::L3).field("L4", &GameManager::L4);
-    }
+    static void describe(Describe<GameManager>& d);
 
     void start() override { instance.set(this); }
     void onDestroy() override {

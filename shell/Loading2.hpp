@@ -12,4 +12,6 @@ public:
     Seq LoadAsynchronously(std::string sceneToLoad);
 };
 
+extern template class LoadingBar<Loading2>;
+
 }  // namespace lrc

@@ -14,12 +14,7 @@ public:
     CRef<Image> Progressbar;  ///< the bar: its fill amount 0..1
     float wait = 0;           ///< seconds of scaled time, set in the scene
 
-    static void describe(Describe<T>& d) {
-        d.field("LoadingScreen", static_cast<Obj T::*>(&LoadingBar::LoadingScreen))
-         .field("Progressbar", static_cast<CRef<Image> T::*>(&LoadingBar::Progressbar))
-         .field("wait", static_cast<float T::*>(&LoadingBar::wait))
-         .action("LoadGame", &T::LoadGame);
-    }
+    static void describe(Describe<T>& d);
 
     /// Starts LoadAsynchronously(sceneToLoad).
     void LoadGame(const std::string& sceneToLoad) {

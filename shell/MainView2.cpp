@@ -9,6 +9,17 @@
 
 namespace lrc {
 
+void MainView2::describe(Describe<MainView2>& d) {
+    d.field("QuitDialoguebox", &MainView2::QuitDialoguebox).required()
+     .field("Menu1", &MainView2::Menu1).required()
+     .field("Menu2", &MainView2::Menu2).required()
+     .field("OptionGrid", &MainView2::OptionGrid).required()
+     .field("PrivacyPanel", &MainView2::PrivacyPanel).required()
+     .field("fire", &MainView2::fire).required()
+     .action("OnFunctbtn", &MainView2::OnFunctbtn)
+     .action("OnBackKeyPressed", &MainView2::OnBackKeyPressed);
+}
+
 void MainView2::start() {
     gridOpen = false;
     Platform& p = engine().platform();

@@ -15,20 +15,7 @@ public:
     Obj PrivacyPanel;     ///< privacy notice with accept button and policy link
     Obj fire;             ///< menu content hidden while the notice is up
 
-    static void describe(Describe<MainView2>& d) {
-        d.field("QuitDialoguebox", &MainView2::QuitDialoguebox)
-         .field("Menu1", &MainView2::Menu1)
-         .field("Menu2", &MainView2::Menu2)
-         .field("OptionGrid", &MainView2::OptionGrid)
-         .field("PrivacyPanel", &MainView2::PrivacyPanel)
-         .field("fire", &MainView2::fire)
-         .action("OnFunctbtn", &MainView2::OnFunctbtn)
-         .action("OnBackKeyPressed", &MainView2::OnBackKeyPressed);
-        d.expect("`QuitDialoguebox`, `Menu1`, `Menu2`, `OptionGrid`, `PrivacyPanel` and `fire` set",
-                 [](const MainView2& m) {
-                     return m.QuitDialoguebox && m.Menu1 && m.Menu2 && m.OptionGrid && m.PrivacyPanel && m.fire;
-                 });
-    }
+    static void describe(Describe<MainView2>& d);
 
     void start() override;
     void update() override;

@@ -13,10 +13,7 @@ public:
     bool playOnce = false;    ///< set: the first run plays nothing
     bool refislocal = false;  ///< local-space flag of the request
 
-    static void describe(Describe<MoveTweenHelper>& d) {
-        describeCommon(d, "EndPoint", &MoveTweenHelper::EndPoint, {"MoveTo", "MoveFrom"});
-        d.field("playOnce", &MoveTweenHelper::playOnce).field("refislocal", &MoveTweenHelper::refislocal);
-    }
+    static void describe(Describe<MoveTweenHelper>& d);
     void start() override {
         if (!playOnce) PlayTween();
     }

@@ -7,6 +7,19 @@
 
 namespace lrc {
 
+void MySelection2::describe(Describe<MySelection2>& d) {
+    using S = MySelection2;
+    d.field("Level1", &S::Level1).required().field("Level2", &S::Level2).required()
+     .field("Level3", &S::Level3).required().field("Level4", &S::Level4).required()
+     .field("next", &S::next).required().field("forward", &S::forward).required()
+     .field("BikeCarPanel", &S::BikeCarPanel).field("SlippingPanel", &S::SlippingPanel)
+     .field("StomachPanel", &S::StomachPanel).field("CarPanel", &S::CarPanel)
+     .action("OnClick", &S::OnClick)
+     .action("OnNextClick", &S::OnNextClick)
+     .action("OnForwardClick", &S::OnForwardClick)
+     .action("clickHome", &S::clickHome);
+}
+
 void MySelection2::start() {
     engine().platform().setMultiTouch(false);
     // Panels are only ever shown here; "default" shows none.

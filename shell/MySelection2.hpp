@@ -22,20 +22,7 @@ public:
     /// "done" once the current case's treatment is finished, else "default".
     static inline std::string ActionComplete = "default";
 
-    static void describe(Describe<MySelection2>& d) {
-        using S = MySelection2;
-        d.field("Level1", &S::Level1).field("Level2", &S::Level2).field("Level3", &S::Level3)
-         .field("Level4", &S::Level4).field("next", &S::next).field("forward", &S::forward)
-         .field("BikeCarPanel", &S::BikeCarPanel).field("SlippingPanel", &S::SlippingPanel)
-         .field("StomachPanel", &S::StomachPanel).field("CarPanel", &S::CarPanel)
-         .action("OnClick", &S::OnClick)
-         .action("OnNextClick", &S::OnNextClick)
-         .action("OnForwardClick", &S::OnForwardClick)
-         .action("clickHome", &S::clickHome);
-        d.expect("`Level1` .. `Level4`, `next` and `forward` set", [](const S& s) {
-            return s.Level1 && s.Level2 && s.Level3 && s.Level4 && s.next && s.forward;
-        });
-    }
+    static void describe(Describe<MySelection2>& d);
 
     void start() override;
     /// Every case button: sets the case by the pressed button's name.

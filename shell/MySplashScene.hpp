@@ -14,10 +14,7 @@ public:
     float TimeToLoadNext = 0;     ///< seconds of scaled time before leaving
     std::string NextSceneName;    ///< scene to load; empty falls back to scene number 1
 
-    static void describe(Describe<MySplashScene>& d) {
-        d.field("TimeToLoadNext", &MySplashScene::TimeToLoadNext)
-         .field("NextSceneName", &MySplashScene::NextSceneName);
-    }
+    static void describe(Describe<MySplashScene>& d);
 
     void start() override { startSequence(loadNext()); }
 

@@ -16,6 +16,10 @@ std::string formatNumber(float v) {
 }
 }  // namespace
 
+void Number_Counter::describe(Describe<Number_Counter>& d) {
+    d.field("countText", &Number_Counter::countText).field("countdownValue", &Number_Counter::countdownValue);
+}
+
 Seq Number_Counter::count() {
     while (currCountdownValue <= countdownValue) {
         co_await wait(0.06f);

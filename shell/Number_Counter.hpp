@@ -13,9 +13,7 @@ public:
     CRef<Text> countText;        ///< the text that shows the count
     float countdownValue = 0;    ///< target; the last value shown is the first whole number above it
 
-    static void describe(Describe<Number_Counter>& d) {
-        d.field("countText", &Number_Counter::countText).field("countdownValue", &Number_Counter::countdownValue);
-    }
+    static void describe(Describe<Number_Counter>& d);
 
     void start() override { startSequence(count()); }
 

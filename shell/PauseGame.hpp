@@ -11,10 +11,7 @@ public:
 
     Obj pausePanel;  ///< the scene's pause panel
 
-    static void describe(Describe<PauseGame>& d) {
-        d.field("pausePanel", &PauseGame::pausePanel).action("ClickPause", &PauseGame::ClickPause);
-        d.expect("`pausePanel` set", [](const PauseGame& p) { return bool(p.pausePanel); });
-    }
+    static void describe(Describe<PauseGame>& d);
 
     void ClickPause();
 };

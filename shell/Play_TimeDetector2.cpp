@@ -6,6 +6,10 @@
 
 namespace lrc {
 
+void Play_TimeDetector2::describe(Describe<Play_TimeDetector2>& d) {
+    d.field("next", &Play_TimeDetector2::next);
+}
+
 void Play_TimeDetector2::start() {
     const std::string& c = MySelection2::SceneName;
     bool inCase = c == "BikeCarCrash" || c == "slip" || c == "stomach" || c == "CarHit";

@@ -11,7 +11,7 @@ public:
 
     Obj next;  ///< the skip button
 
-    static void describe(Describe<Play_TimeDetector2>& d) { d.field("next", &Play_TimeDetector2::next); }
+    static void describe(Describe<Play_TimeDetector2>& d);
     void start() override;
 };
 

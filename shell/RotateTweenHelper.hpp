@@ -10,9 +10,7 @@ public:
     static constexpr const char* kTypeName = "RotateTweenHelper";
     Vec3 EndingRotation;  ///< degrees; only z turns a 2D object
 
-    static void describe(Describe<RotateTweenHelper>& d) {
-        describeCommon(d, "EndingRotation", &RotateTweenHelper::EndingRotation, {"RotateTo", "RotateFrom"});
-    }
+    static void describe(Describe<RotateTweenHelper>& d);
     void start() override { PlayTween(); }
     /// Builds the request from the fields and hands it to the tweening service.
     void PlayTween() { sendRotate(EndingRotation.z); }

@@ -10,4 +10,6 @@ public:
     static constexpr const char* kTypeName = "Rotator";
 };
 
+extern template class Spinner<Rotator, -1>;
+
 }  // namespace lrc

@@ -10,4 +10,6 @@ public:
     static constexpr const char* kTypeName = "Rotator1";
 };
 
+extern template class Spinner<Rotator1, +1>;
+
 }  // namespace lrc

@@ -10,4 +10,6 @@ public:
     static constexpr const char* kTypeName = "Rotator_firebridge2";
 };
 
+extern template class Spinner<Rotator_firebridge2, -1>;
+
 }  // namespace lrc

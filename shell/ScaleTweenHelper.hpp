@@ -11,10 +11,7 @@ public:
     Vec3 EndPoint;            ///< end scale; z is not sent
     bool refislocal = false;  ///< local-space flag of the request
 
-    static void describe(Describe<ScaleTweenHelper>& d) {
-        describeCommon(d, "EndPoint", &ScaleTweenHelper::EndPoint, {"ScaleTo", "ScaleFrom"});
-        d.field("refislocal", &ScaleTweenHelper::refislocal);
-    }
+    static void describe(Describe<ScaleTweenHelper>& d);
     void start() override { PlayTween(); }
     /// Builds the request from the fields and hands it to the tweening service.
     void PlayTween() { sendScale(EndPoint.xy(), refislocal); }

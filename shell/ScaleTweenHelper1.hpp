@@ -12,10 +12,7 @@ public:
     Vec3 EndPoint;            ///< end scale; z is not sent
     bool refislocal = false;  ///< local-space flag of the request
 
-    static void describe(Describe<ScaleTweenHelper1>& d) {
-        describeCommon(d, "EndPoint", &ScaleTweenHelper1::EndPoint, {"ScaleTo", "ScaleFrom"});
-        d.field("refislocal", &ScaleTweenHelper1::refislocal);
-    }
+    static void describe(Describe<ScaleTweenHelper1>& d);
     ScaleTweenHelper1() = default;
     // A copy has no pop of its own yet.
     ScaleTweenHelper1(const ScaleTweenHelper1& o) : TweenHelper(o), EndPoint(o.EndPoint), refislocal(o.refislocal) {}

@@ -17,18 +17,7 @@ public:
     /// Next firefighter level (1..5) written by the washing station; 0 until one has started.
     static inline int level_Num = 0;
 
-    static void describe(Describe<Selection_firefighter2>& d) {
-        using S = Selection_firefighter2;
-        d.field("Level1", &S::Level1).field("Level2", &S::Level2).field("Level3", &S::Level3)
-         .field("Level4", &S::Level4).field("Level5", &S::Level5)
-         .field("next", &S::next).field("forward", &S::forward)
-         .action("OnNextClick", &S::OnNextClick)
-         .action("OnForwardClick", &S::OnForwardClick)
-         .action("clickHome", &S::clickHome);
-        d.expect("`Level1` .. `Level5`, `next` and `forward` set", [](const S& s) {
-            return s.Level1 && s.Level2 && s.Level3 && s.Level4 && s.Level5 && s.next && s.forward;
-        });
-    }
+    static void describe(Describe<Selection_firefighter2>& d);
 
     void start() override;
     void OnNextClick();

@@ -10,6 +10,14 @@ namespace {
 constexpr const char* kMutedKey = "Muted";
 }
 
+void SoundSetting::describe(Describe<SoundSetting>& d) {
+    d.field("SoundOnIcon", &SoundSetting::SoundOnIcon)
+     .field("SoundOffIcon", &SoundSetting::SoundOffIcon)
+     .field("SoundIcon", &SoundSetting::SoundIcon).required()
+     .field("Muted", &SoundSetting::Muted)
+     .action("OnButtonPressed", &SoundSetting::OnButtonPressed);
+}
+
 void SoundSetting::start() {
     if (!engine().prefs().hasKey(kMutedKey)) engine().prefs().setInt(kMutedKey, 0);
     Load();

@@ -14,14 +14,7 @@ public:
     CRef<Image> SoundIcon;             ///< the button image whose picture is swapped
     bool Muted = false;                ///< current state; read from the preference `Muted` at start
 
-    static void describe(Describe<SoundSetting>& d) {
-        d.field("SoundOnIcon", &SoundSetting::SoundOnIcon)
-         .field("SoundOffIcon", &SoundSetting::SoundOffIcon)
-         .field("SoundIcon", &SoundSetting::SoundIcon)
-         .field("Muted", &SoundSetting::Muted)
-         .action("OnButtonPressed", &SoundSetting::OnButtonPressed);
-        d.expect("`SoundIcon` set to an Image", [](const SoundSetting& s) { return bool(s.SoundIcon); });
-    }
+    static void describe(Describe<SoundSetting>& d);
 
     void start() override;
     void OnButtonPressed();

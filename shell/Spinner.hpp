@@ -12,7 +12,7 @@ template <class T, int Sign> class Spinner : public Behaviour<T> {
 public:
     float _speed = 0;  ///< degrees per second
 
-    static void describe(Describe<T>& d) { d.field("_speed", static_cast<float T::*>(&Spinner::_speed)); }
+    static void describe(Describe<T>& d);
     void update() override { this->gameObject().localRotation += Sign * _speed * deltaTime(); }
 };
 

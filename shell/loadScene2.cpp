@@ -4,6 +4,14 @@
 
 namespace lrc {
 
+void loadScene2::describe(Describe<loadScene2>& d) {
+    d.field("pausePanel", &loadScene2::pausePanel)
+     .action("OptionClickfirefighter", &loadScene2::OptionClickfirefighter)
+     .action("OptionClickAmbulance", &loadScene2::OptionClickAmbulance)
+     .action("HomeClick", &loadScene2::HomeClick)
+     .action("ResumeClick", &loadScene2::ResumeClick);
+}
+
 void loadScene2::OptionClickfirefighter() {
     setTimeScale(1);
     engine().loadScene("SelectionScene");

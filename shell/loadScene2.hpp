@@ -11,13 +11,7 @@ public:
 
     Obj pausePanel;  ///< the scene's pause panel (none on the mode selection)
 
-    static void describe(Describe<loadScene2>& d) {
-        d.field("pausePanel", &loadScene2::pausePanel)
-         .action("OptionClickfirefighter", &loadScene2::OptionClickfirefighter)
-         .action("OptionClickAmbulance", &loadScene2::OptionClickAmbulance)
-         .action("HomeClick", &loadScene2::HomeClick)
-         .action("ResumeClick", &loadScene2::ResumeClick);
-    }
+    static void describe(Describe<loadScene2>& d);
 
     // Every way out of a paused screen restores normal speed first.
     void OptionClickfirefighter();
