@@ -101,14 +101,15 @@ TEST_F(FireTest, EachHoseSilencesTheFireAtItsOwnMoment) {
 TEST_F(FireTest, HoseProgressDrivesOnAndCompletesAtTheGivenFires) {
     struct Case {
         const char* hose;
+        float step;  ///< what each fire put out adds to the bar
         std::vector<int> drivesOnAt;
         int completesAt;
         bool handsOver;
     };
     const Case cases[] = {
-        {"WaterPipe", {6, 8, 11}, 11, false},
-        {"WaterPipe_desert", {1, 7, 11}, 11, true},
-        {"WaterPipe_mountain", {}, 8, true},
+        {"WaterPipe", 0.09f, {6, 8, 11}, 11, false},
+        {"WaterPipe_desert", 0.09f, {1, 7, 11}, 11, true},
+        {"WaterPipe_mountain", 0.125f, {}, 8, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hose);
@@ -122,12 +123,14 @@ TEST_F(FireTest, HoseProgressDrivesOnAndCompletesAtTheGivenFires) {
 
         press(h.gameObject());
         moveTo({0, -3});
+        float expected = 0;  // summed in single precision, as the hose sums it
         for (int k = 1; k <= c.completesAt; ++k) {
             SCOPED_TRACE(k);
             ASSERT_TRUE(h.gameObject().activeSelf());
             moveOnto(*fires[static_cast<std::size_t>(k - 1)]);
             ASSERT_FALSE(burning(*fires[static_cast<std::size_t>(k - 1)]));
-            EXPECT_FLOAT_EQ(fill(progressBar(h)), h.healthValue);
+            expected += c.step;
+            EXPECT_FLOAT_EQ(fill(progressBar(h)), std::min(expected, 1.0f));
             const bool drives = std::count(c.drivesOnAt.begin(), c.drivesOnAt.end(), k) > 0;
             EXPECT_EQ(drive.enabled(), drives);
             drive.setEnabled(false);  // the next fire detector stops the truck again

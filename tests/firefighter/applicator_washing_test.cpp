@@ -2,6 +2,7 @@
 // count; the stain's four contacts, the towel's and finisher's opacity steps,
 // the shower brush band, and the end of the mission that loads the next level.
 #include <algorithm>
+#include <functional>
 
 #include "applicator_fixture.hpp"
 
@@ -95,99 +96,98 @@ TEST_F(WashingTest, DragEffectsStartWithTheDragAndStopWithTheRelease) {
 }
 
 TEST_F(WashingTest, EachToolCompletesAtItsCountAndUnlocksTheNextButton) {
+    using Targets = std::vector<Obj>;
+    // The k-th thing the tool touches; a tool that rubs one target again and again gets it each time.
+    using Make = std::function<GameObject&(WashingTest&, int k)>;
+    // What the targets and the tool's objects show once it is done.
+    using Done = std::function<void(WashingTest&, Tool&, const Targets&)>;
+    auto leaf = [](WashingTest& w, int k) -> GameObject& {
+        GameObject& l = w.target("leaf", gridPx(k), "leave");
+        l.add<MoveTweenHelper>().setEnabled(false);
+        return l;
+    };
+    auto fadedStain = [](WashingTest& w, int k) -> GameObject& {
+        GameObject& s = w.target("stain", gridPx(k), "stain");
+        s.need<Image>().color.a = -0.2f;  // faded before: finished by this one contact
+        return s;
+    };
+    auto once = [](const char* name) {
+        return [name, made = static_cast<GameObject*>(nullptr)](WashingTest& w, int) mutable -> GameObject& {
+            if (!made) made = &w.target(name, {0, 200});
+            return *made;
+        };
+    };
+    auto bubble = [](WashingTest& w, int k) -> GameObject& { return w.bubbleAt(gridPx(k)); };
+    auto drop = [](WashingTest& w, int k) -> GameObject& { return w.target("drop", gridPx(k), "drop"); };
     struct Case {
         const char* tool;
         int count;
+        float step;  ///< what each contact adds to the bar
         std::size_t bar, next;
         const char* sound;  ///< heard at completion (the towel's at every drop)
+        Make make;
+        Done done;
     };
     const Case cases[] = {
-        {"blower", 5, 1, 0, "StopblowerSound"},
-        {"stainRemover", 4, 1, 0, "StopWaterSpraySound"},
-        {"waterPipe", 20, 2, 0, "StopWaterSpraySound"},
-        {"sponge", 43, 3, 2, "StopSoapSound"},
-        {"polish", 25, 3, 2, nullptr},
-        {"towel", 25, 2, 1, "PlayPolishRemoverSound"},
+        {"blower", 5, 0.2f, 1, 0, "StopblowerSound", leaf,
+         [](WashingTest&, Tool&, const Targets& leaves) {
+             for (const Obj& l : leaves) {
+                 EXPECT_TRUE(l->need<MoveTweenHelper>().enabled());
+                 EXPECT_FALSE(l->need<BoxCollider>().enabled());
+             }
+         }},
+        {"stainRemover", 4, 0.3f, 1, 0, "StopWaterSpraySound", fadedStain, {}},
+        {"waterPipe", 20, 0.05f, 2, 0, "StopWaterSpraySound", once("dirtImage"),
+         [](WashingTest&, Tool& t, const Targets&) { EXPECT_TRUE(t.obj[1]->activeSelf()); }},
+        {"sponge", 43, 0.023f, 3, 2, "StopSoapSound", bubble,
+         [](WashingTest&, Tool&, const Targets& bubbles) {
+             for (const Obj& b : bubbles) {
+                 EXPECT_TRUE(b->need<Image>().enabled());
+                 EXPECT_FALSE(b->need<BoxCollider>().enabled());
+                 EXPECT_TRUE(b->need<Animator>().enabled());
+             }
+         }},
+        {"polish", 25, 0.04f, 3, 2, nullptr, once("polishImage"),
+         [](WashingTest&, Tool& t, const Targets&) { EXPECT_EQ(t.obj[1]->childCount(), 25); }},
+        {"towel", 25, 0.04f, 2, 1, "PlayPolishRemoverSound", drop,
+         [](WashingTest& w, Tool&, const Targets&) {
+             w.step();
+             EXPECT_EQ(w.e.findAllWithTag("drop").size(), 0u) << "every drop wiped away";
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);
-        const std::string name = c.tool;
-        Tool& t = washTool(name);
+        Tool& t = washTool(c.tool);
         GameObject& self = t.gameObject();
         GameObject& next = *t.obj[c.next];
         GameObject& progress = *t.obj[c.bar];
+        Make make = c.make;
+        Targets targets;  // the towel's drops are gone once wiped
+        for (int k = 0; k < c.count; ++k) targets.push_back(&make(*this, k));
+        const bool oneTarget = targets.front() == targets.back();
 
-        // Every contact that counts, in order: separate targets, or one target touched again and again.
-        std::vector<Obj> targets;  // the towel's drops are gone once wiped
-        GameObject* single = nullptr;
-        if (name == "waterPipe") single = &target("dirtImage", {0, 200});
-        else if (name == "polish") single = &target("polishImage", {0, 200});
-        for (int k = 0; !single && k < c.count; ++k) {
-            if (name == "blower") {
-                GameObject& leaf = target("leaf", gridPx(k), "leave");
-                leaf.add<MoveTweenHelper>().setEnabled(false);
-                targets.push_back(&leaf);
-            } else if (name == "stainRemover") {
-                // Faded before: each is finished by this one contact.
-                GameObject& stain = target("stain", gridPx(k), "stain");
-                stain.need<Image>().color.a = -0.2f;
-                targets.push_back(&stain);
-            } else if (name == "sponge") {
-                targets.push_back(&bubbleAt(gridPx(k)));
-            } else {
-                targets.push_back(&target("drop", gridPx(k), "drop"));
-            }
-        }
-        auto contact = [&](int k) {
-            if (single) {
-                touchOnce(self, *single, away);
-            } else {
-                if (k == 0) {
-                    press(self);
-                    moveTo(away);
-                }
-                moveOnto(*targets[static_cast<std::size_t>(k)]);
-            }
-        };
+        float expected = 0;  // the bar's value, summed in single precision as the tool sums it
+        press(self);
+        moveTo(away);
         for (int k = 0; k < c.count; ++k) {
             ASSERT_TRUE(self.activeSelf()) << "done before contact " << k + 1;
             ASSERT_FALSE(unlocked(next));
-            contact(k);
+            if (oneTarget) moveTo(away);  // off the target, so the next visit is a new contact
+            moveOnto(*targets[static_cast<std::size_t>(k)]);
+            expected += c.step;
+            EXPECT_FLOAT_EQ(fill(progress), std::min(expected, 1.0f)) << "contact " << k + 1;
         }
         EXPECT_FALSE(self.activeSelf()) << "done at contact " << c.count;
         EXPECT_TRUE(unlocked(next));
         EXPECT_TRUE(progress.need<ScaleTweenHelper>().enabled());
-        EXPECT_FLOAT_EQ(fill(progress), std::min(t.healthValue, 1.0f));
         if (c.sound) {
             EXPECT_GE(sounds(c.sound), 1);
         }
-        if (!single) release();
-
-        if (name == "blower")
-            for (const Obj& leaf : targets) {
-                EXPECT_TRUE(leaf->need<MoveTweenHelper>().enabled());
-                EXPECT_FALSE(leaf->need<BoxCollider>().enabled());
-            }
-        if (name == "sponge")
-            for (const Obj& b : targets) {
-                EXPECT_TRUE(b->need<Image>().enabled());
-                EXPECT_FALSE(b->need<BoxCollider>().enabled());
-                EXPECT_TRUE(b->need<Animator>().enabled());
-            }
-        if (name == "waterPipe") {
-            EXPECT_TRUE(t.obj[1]->activeSelf());
-        }
-        if (name == "polish") {
-            EXPECT_EQ(t.obj[1]->childCount(), 25);
-        }
-        if (name == "towel") {
-            step();
-            EXPECT_EQ(e.findAllWithTag("drop").size(), 0u) << "every drop wiped away";
-        }
+        release();
+        if (c.done) c.done(*this, t, targets);
         e.destroy(&self);
         for (const Obj& o : targets)
-            if (o) e.destroy(o.get());
-        if (single) e.destroy(single);
+            if (o && !o->destroyPending()) e.destroy(o.get());
         step();
         eventLog().clear();
     }

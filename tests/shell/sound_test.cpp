@@ -1,5 +1,7 @@
 // The sound service and the mute button.
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "shell/SoundManager2.hpp"
 #include "shell/SoundSetting.hpp"
@@ -23,32 +25,33 @@ struct ShellSoundTest : ShellTest {
     }
 };
 
+// Read from the service's own declaration: every one-shot operation plays a
+// clip of its own, and every clip field is heard through some operation.
 TEST_F(ShellSoundTest, EveryOneShotPlaysItsOwnClipOnTheServiceSourceAndIsLogged) {
     auto& s = addSoundService();
-    int id = s.owner()->get<AudioSource>()->id();
-    const std::pair<const char*, const char*> table[] = {
-        {"PlayMenuIconSound", "play_Icon"}, {"PlayToolIconSound", "tool_Icon"}, {"PlayBeepSound", "beep"},
-        {"PlayPumpSound", "BP_pump"}, {"PlayLadderUpSound", "ladderUp"}, {"PlayLadderDownSound", "ladderDown"},
-        {"PlayRopeLadderUpSound", "Rope_ladderUp"}, {"PlayRopeLadderDownSound", "Rope_ladderDown"},
-        {"PlayVehicleItemSound", "Toggle_box"}, {"PlayPopUpInSound", "popUp_In"},
-        {"PlayWaterFillingSound", "hydrantTap"}, {"PlayWaterFilledSound", "DropWater"},
-        {"PlayPopUpOutSound", "popUp_out"}, {"PlayGermKillingSound", "germKiller"},
-        {"PlaybackbarSound", "backbar"}, {"PlayCellPhoneSound", "cell"}, {"PlayCellbtnSound", "cellbtn"},
-        {"PlayBpBeepSound", "BPbeep"}, {"PlayShirtCuttingSound", "shirtCutting"},
-        {"PlayCorrectSound", "ItemCorrect"}, {"PlayCollisionSound", "collision"}, {"PlayCallSound", "call"},
-        {"PlaySelectionClickSound", "selectionClick"}, {"PlayWrongItemSound", "wrongItem"},
-        {"PlayPolishRemoverSound", "polishRemover"}, {"PlayAmbulanceSkidSound", "AmbulanceSkid"},
-        {"PlaybonesRepairSound", "staplebones"}, {"PlayXRaySound", "XRay"}, {"PlaytweezerSound", "tweezer"},
-        {"PlayUnlockSound", "itemUnlock"}, {"PlayPaddleSound", "paddle"}, {"PlayRefuelSound", "refuel"},
-        {"PlayWaterSpray1Sound", "waterSpray1"},
-    };
-    for (auto& [op, clip] : table) {
+    const std::string prefix = "oneshot " + std::to_string(s.owner()->get<AudioSource>()->id()) + " sounds/";
+    std::map<std::string, std::string> clipOf;  // operation -> clip field it plays
+    for (const ActionInfo& a : SoundManager2::typeInfo().actions) {
+        if (a.name.rfind("Play", 0) != 0) continue;
         audio().calls.clear();
         eventLog().clear();
-        act(SoundManager2::instance(), op);
-        EXPECT_EQ(audio().calls, std::vector<std::string>{"oneshot " + std::to_string(id) + " sounds/" + clip}) << op;
-        EXPECT_EQ(logged("sound"), std::vector<std::string>{op});
+        act(SoundManager2::instance(), a.name);
+        EXPECT_EQ(logged("sound"), std::vector<std::string>{a.name});
+        if (audio().calls.size() == 1 && audio().calls[0].rfind(prefix, 0) == 0)
+            clipOf[a.name] = audio().calls[0].substr(prefix.size());
     }
+    std::set<std::string> heard, clips;
+    for (auto& [op, clip] : clipOf) EXPECT_TRUE(heard.insert(clip).second) << op << " shares " << clip;
+    for (const FieldInfo& f : SoundManager2::typeInfo().fields)
+        if (f.kind == FieldKind::Clip) clips.insert(f.name);
+    EXPECT_EQ(heard, clips) << "each clip is heard through exactly one operation";
+    // The names that do not follow from the operation's name.
+    EXPECT_EQ(clipOf["PlayCorrectSound"], "ItemCorrect");
+    EXPECT_EQ(clipOf["PlayVehicleItemSound"], "Toggle_box");
+    EXPECT_EQ(clipOf["PlayWaterFillingSound"], "hydrantTap");
+    EXPECT_EQ(clipOf["PlayWaterFilledSound"], "DropWater");
+    EXPECT_EQ(clipOf["PlaybonesRepairSound"], "staplebones");
+    EXPECT_EQ(clipOf.count("PlaySoapSound"), 0u) << "a looping operation is no one-shot";
 }
 
 TEST_F(ShellSoundTest, OneShotsOverlapAndTheFullStopCutsThemAllOff) {
