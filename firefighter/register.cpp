@@ -9,6 +9,7 @@
 #include "firefighter/Fueling_helicopter2.hpp"
 #include "firefighter/Helicopter_Handler2.hpp"
 #include "firefighter/JungleView2.hpp"
+#include "firefighter/Plane_Crash2.hpp"
 #include "firefighter/Road_Accident2.hpp"
 #include "firefighter/Toggle_Box2.hpp"
 #include "firefighter/Washing2.hpp"
@@ -31,6 +32,7 @@ void registerFirefighter(Registry& r) {
     r.add<Washing2>();
     r.add<Helicopter_Handler2>();
     r.add<Road_Accident2>();
+    r.add<Plane_Crash2>();
 }
 
 }  // namespace lrc
