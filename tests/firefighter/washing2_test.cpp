@@ -151,7 +151,7 @@ TEST(MissionValidation, EveryMisconfiguredMissionClassIsNamedAndTheWashingPanelP
         EXPECT_EQ(p.find("Washing2.json"), std::string::npos) << "the washing fixture is complete: " << p;
     for (const char* cls : {"CityView2", "JungleView2", "Demo2", "Demo_Jungle2", "Fueling2", "Fueling_helicopter2",
                             "Toggle_Box2", "Firebridge_Handler2", "FireTrigger2", "ladderTrigger2", "Washing2",
-                            "Plane_Crash2"}) {
+                            "Plane_Crash2", "Helicopter_Handler2", "Road_Accident2"}) {
         const std::string where = std::string("Canvas/") + cls + ": " + cls + " expects ";
         bool named = false;
         for (const std::string& p : problems) named = named || p.find(where) != std::string::npos;
