@@ -48,13 +48,12 @@ void CityView2::start() {
 
 void CityView2::OnAssemblingComplete() {
     if (!slotsFilled(parts, 9)) return;
-    enable<MoveTweenHelper>(jack);
-    hide(grid);
-    startSequence(completeAssembly(*this, firebridgeAssemble, firebridgeReady, 3.0f, count, &grid));
+    enable<MoveTweenHelper>(jack);  // the platform leaves with the finished truck
+    completeAssembly(9, firebridgeAssemble, firebridgeReady, 3.0f, true);
 }
 
 void CityView2::Onfuncbtn() {
-    skipPress(*this, count, &grid);
+    skip(true);
     SoundManager2::instance().PlayMenuIconSound();
 }
 

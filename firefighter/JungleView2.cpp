@@ -54,13 +54,11 @@ void JungleView2::start() {
 }
 
 void JungleView2::OnAssemblingComplete() {
-    if (!slotsFilled(parts, 10)) return;
-    hide(grid);
-    startSequence(completeAssembly(*this, helicopterAssemble, helicopterReady, 4.0f, count, nullptr));
+    completeAssembly(10, helicopterAssemble, helicopterReady, 4.0f, false);
 }
 
 void JungleView2::Onfuncbtn() {
-    skipPress(*this, count, nullptr);
+    skip(false);
     SoundManager2::instance().PlayMenuIconSound();
 }
 

@@ -4,17 +4,16 @@
 
 #include <vector>
 
-#include "common/component.hpp"
+#include "firefighter/MissionView.hpp"
 
 namespace lrc {
 
-class JungleView2 : public Behaviour<JungleView2> {
+class JungleView2 : public MissionView<JungleView2> {
 public:
     static constexpr const char* kTypeName = "JungleView2";
 
-    Obj grid;
+    // The panels, grid, parts (ten slots), next and Win_Particle come from MissionView.
     Obj helicopterAssemble, helicopterReady;
-    Obj AssemblingPanel, FuelingPanel, GamePanel, WashingPanel;
     Obj ladder_Controller;           ///< ladder crank (has a Button)
     Obj ladder_ControllerIndicator;  ///< hint over the crank
     Obj helicopter_Controller;       ///< held for the scene; no step touches it
@@ -22,22 +21,14 @@ public:
     Obj indicator;                   ///< hint over the water-tank button
     Obj water;                       ///< water-drop particle effect; child 0 is the visible stream
     Obj girl, boy;                   ///< a child counts as rescued while shown
-    Obj next;                        ///< skip button
-    Obj Win_Particle;
-    std::vector<Obj> parts;          ///< slot images; entries 0..9 must all be filled
     bool movingforward = false, movingbackward = false;
     bool fireRemove = false;         ///< the jungle fire is out
-
-    static inline Instance<JungleView2> instance;
 
     static void describe(Describe<JungleView2>& d);
 
     void start() override;
     void OnAssemblingComplete();
     void Onfuncbtn();
-
-private:
-    int count = 0;  ///< presses of `next` so far
 };
 
 }  // namespace lrc

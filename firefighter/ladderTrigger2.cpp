@@ -66,7 +66,7 @@ void ladderTrigger2::holdHelicopter(JungleView2& j) {
 
 Seq ladderTrigger2::wait() {
     co_await lrc::wait(kJungleHoldSeconds);
-    JungleView2* j = JungleView2::instance.get();
+    JungleView2* j = wellKnown<JungleView2>(*this, "to free the ladder again");
     if (!j) co_return;
     enable<Button>(j->ladder_Controller);
     show(j->helicopter_ControllerUI->child(2));

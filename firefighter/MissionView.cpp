@@ -1,4 +1,4 @@
-#include "firefighter/MissionPhases.hpp"
+#include "firefighter/MissionView.hpp"
 
 #include "common/ui.hpp"
 
