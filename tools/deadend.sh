@@ -45,26 +45,30 @@ wanted() {  # scene phase
     return 1
 }
 
-# Phase names and monkey seconds of a scene, one "NAME SECONDS" a line.
-phases() { grep -v '^[[:space:]]*\(#\|$\)' "$1/phases"; }
+# A folder is named after its scene, or names it in a file `scene` (a variant, such as one
+# with other preferences); what a variant does not hold itself comes from its scene's folder.
+scene_of() { if [ -f "$1/scene" ]; then tr -d '[:space:]' < "$1/scene"; else basename "$1"; fi; }
+script() {  # folder file
+    if [ -f "$1/$2" ]; then echo "$1/$2"; else echo "$root/tests/deadend/$(scene_of "$1")/$2"; fi
+}
+# Phase names and monkey seconds, one "NAME SECONDS [avoid NAMES]" a line.
+phases() { grep -v '^[[:space:]]*\(#\|$\)' "$(script "$1" phases)"; }
 
-# The scripted path to PHASE, the monkey, then every script from PHASE to the end.
-compose() {  # scene-dir phase "seconds [avoid NAMES]" file
+# The scripted path to PHASE, the monkey, then every script from PHASE to the end, each
+# included where it is, so a failure names the phase script and its line.
+compose() {  # folder phase "seconds [avoid NAMES]" file
     local dir="$1" phase="$2" play="$3" file="$4" name _ reached=0
     {
         echo "# composed by tools/deadend.sh: $(basename "$dir"), random play at the start of '$phase'"
-        echo "# --- start.lrc"
-        cat "$dir/start.lrc"
+        echo "include $(script "$dir" start.lrc)"
         while read -r name _; do
             if [ "$name" = "$phase" ]; then
                 reached=1
-                echo "# --- random play"
                 echo "monkey $play"
             fi
-            echo "# --- $name.lrc"
-            cat "$dir/$name.lrc"
+            echo "include $(script "$dir" "$name.lrc")"
         done < <(phases "$dir")
-        [ $reached = 1 ] || echo "log no phase '$phase' in $dir/phases"
+        [ $reached = 1 ] || echo "log no phase '$phase' in $(script "$dir" phases)"
     } > "$file"
 }
 
@@ -74,31 +78,33 @@ results="$(mktemp "$out/results.XXXXXX")"
 trap 'rm -f "$runs" "$results"' EXIT
 for dir in "$root"/tests/deadend/*/; do
     dir="${dir%/}"
-    [ -f "$dir/phases" ] || continue
-    scene="$(basename "$dir")"
+    [ -f "$(script "$dir" phases)" ] || continue
+    name="$(basename "$dir")"
     while read -r phase play; do
-        wanted "$scene" "$phase" || continue
-        mkdir -p "$out/$scene"
-        compose "$dir" "$phase" "${play:-20}" "$out/$scene/$phase.lrc"
-        for ((s = first; s < first + seeds; ++s)); do echo "$scene $phase $s" >> "$runs"; done
+        wanted "$name" "$phase" || continue
+        mkdir -p "$out/$name"
+        compose "$dir" "$phase" "${play:-20}" "$out/$name/$phase.lrc"
+        for ((s = first; s < first + seeds; ++s)); do echo "$name $phase $s" >> "$runs"; done
     done < <(phases "$dir")
 done
 [ -s "$runs" ] || { echo "deadend: no scene or phase matches ${only[*]:-}" >&2; exit 2; }
 
-one() {  # scene phase seed: a line "ok|DEAD scene phase seed", the log kept for a dead end
-    local scene="$1" phase="$2" seed="$3" log="$out/$1/$2.seed$3.log" prefs
+one() {  # folder phase seed: a line "ok|DEAD folder phase seed", the log kept for a dead end
+    local name="$1" phase="$2" seed="$3" log="$out/$1/$2.seed$3.log" dir="$root/tests/deadend/$1" prefs
     prefs="$(mktemp -d)"
-    if "$game" --headless --mute --seed "$seed" --scene "$scene" --script "$out/$scene/$phase.lrc" \
+    # Preferences the run starts with, such as a mission finished before.
+    [ -f "$dir/prefs.json" ] && cp "$dir/prefs.json" "$prefs/prefs.json"
+    if "$game" --headless --mute --seed "$seed" --scene "$(scene_of "$dir")" --script "$out/$name/$phase.lrc" \
         --prefs-dir "$prefs" > "$log" 2>&1; then
-        echo "ok $scene $phase $seed"
+        echo "ok $name $phase $seed"
         rm -f "$log"
     else
-        echo "DEAD $scene $phase $seed"
+        echo "DEAD $name $phase $seed"
     fi
     rm -rf "$prefs"
 }
-export -f one
-export game out
+export -f one scene_of
+export game out root
 
 xargs -P "$jobs" -L 1 bash -c 'one "$@"' _ < "$runs" > "$results"
 
@@ -111,7 +117,7 @@ done < <(awk '{print $1, $2}' "$runs" | uniq)
 while read -r _ scene phase seed; do
     status=1
     echo
-    echo "== $scene, random play at '$phase', --seed $seed (script $out/$scene/$phase.lrc)"
+    echo "== $scene, random play at '$phase', --seed $seed (script $out/$scene/$phase.lrc, --scene $(scene_of "$root/tests/deadend/$scene"))"
     cat "$out/$scene/$phase.seed$seed.log"
 done < <(grep '^DEAD' "$results" || true)
 exit $status
