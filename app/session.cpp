@@ -26,7 +26,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kHeadlessCap = 600;  // seconds of game time a script-less headless run may take
+constexpr double kHeadlessCap = 600;
+// Steps of the windowed game: 60 a second at most, whatever the display's refresh.
+constexpr std::chrono::microseconds kStep(16667);  // seconds of game time a script-less headless run may take
 
 void error(const std::string& msg) { std::fprintf(stderr, "little-rescue-crew: %s\n", msg.c_str()); }
 
@@ -44,8 +46,8 @@ public:
         // A quit the game asks for is logged; the script still decides when the run ends.
         if (!d_.pollEvents(e_) && !e_.platform().quitRequested) return false;
         e_.frame(o_.dt);
-        if (!o_.headless) d_.render(e_);
-        log_.end(e_, d_, !o_.headless);
+        bool drawn = !o_.headless && d_.renderIfChanged(e_);
+        log_.end(e_, d_, drawn);
         if (o_.realtime) pace();
         return true;
     }
@@ -119,9 +121,12 @@ void runHeadless(Engine& e, Display& d, const Options& o) {
 
 void runWindowed(Engine& e, Display& d, FrameLog& log) {
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
+    auto last = Clock::now(), next = last;
     const bool firstOnly = firstFrameExit();
     for (;;) {
+        // Idle until the next step is due: input wakes it at once, a still screen costs nothing.
+        auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
+        d.waitForInput(static_cast<int>(wait));
         log.begin();
         if (!d.pollEvents(e) || e.platform().quitRequested) break;
         auto now = Clock::now();
@@ -133,9 +138,10 @@ void runWindowed(Engine& e, Display& d, FrameLog& log) {
         }
         // A stall (breakpoint, slow disk) must not jump the game forward.
         e.frame(std::min(dt, 0.1f));
-        d.render(e);
-        log.end(e, d, true);
+        bool drawn = d.renderIfChanged(e);
+        log.end(e, d, drawn);
         if (firstOnly) return reportFirstFrame();
+        next = std::max(next + kStep, now);
     }
 }
 
@@ -220,6 +226,7 @@ int runSession(const Options& o) {
     if (!setUpPrefs(e, o)) return 2;
     auto platform = std::make_unique<SdlPlatform>(display);
     platform->config = appConfig(content);
+    display.setTextureBudget(static_cast<std::size_t>(platform->config.textureBudgetMiB) << 20);
     e.setPlatform(std::move(platform));
     e.setAudio(makeMixerAudio(o.headless, o.mute));
 

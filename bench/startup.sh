@@ -10,12 +10,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/bench}"
 runs="${2:-10}"
 
-need() {  # $1 command, $2 Debian package
-  command -v "$1" >/dev/null && return
-  echo "installing $2" >&2
-  if [ "$(id -u)" = 0 ]; then apt-get install -y "$2" >/dev/null
-  else sudo apt-get install -y "$2" >/dev/null; fi
-}
+# shellcheck source=bench/need.sh
+. "$root/bench/need.sh"
 need godot3-server godot3-server
 need Xvfb xvfb
 [ -x /usr/bin/time ] || need /usr/bin/time time

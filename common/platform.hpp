@@ -13,6 +13,7 @@ struct AppConfig {
     std::string appId = "org.littlerescuecrew.game";  ///< the store's application identifier
     std::string privacyUrl;                            ///< privacy-policy document
     std::string storeUrl = "https://play.google.com/store/apps/details?id=";  ///< identifier is appended
+    int textureBudgetMiB = 64;                         ///< picture and text caches, MiB (8..4096)
 };
 
 /// True for the addresses the game may open: http, https and file, with no control characters.

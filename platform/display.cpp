@@ -4,14 +4,18 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 
 #include "common/input.hpp"
 #include "common/log.hpp"
 #include "platform/painter.hpp"
+#include "platform/png.hpp"
 
 namespace lrc {
 
@@ -37,6 +41,9 @@ struct Display::Impl {
     std::atomic<bool> appBackground{false};  // set by the event watch, which may run on another thread
     bool backgrounded = false, listenerBefore = false;
     int reqW = 0, reqH = 0, reqFull = -1;
+    // What the screen shows now, for renderIfChanged.
+    bool shownValid = false;
+    std::uint64_t shownDigest = 0;
 
     static int SDLCALL watch(void* self, SDL_Event* ev);
     void windowed();
@@ -63,6 +70,7 @@ void Display::Impl::headless() {
     renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) return logError(sdlError("cannot make the software renderer"));
     painter = std::make_unique<Painter>(renderer, true);
+    painter->lowMemory = true;
     ok = true;
 }
 
@@ -108,6 +116,7 @@ void Display::Impl::windowed() {
     if (SDL_GetRendererInfo(renderer, &info) == 0) software = software || (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_RenderSetLogicalSize(renderer, kLogicalW, kLogicalH);
     painter = std::make_unique<Painter>(renderer, software);
+    painter->tintCopies = software;
     // Keep a frame smooth when many new pictures appear at once: the rest come in the next frames.
     painter->rasterBudgetMs = 8;
     updateRasterScale();
@@ -169,10 +178,27 @@ bool Display::backgrounded() const { return impl_->backgrounded; }
 
 void Display::render(Engine& e) {
     if (!impl_->ok) return;
-    impl_->painter->paint(e);
-    if (impl_->window) SDL_RenderPresent(impl_->renderer);
-    else SDL_RenderFlush(impl_->renderer);
+    Impl& d = *impl_;
+    d.painter->paint(e);
+    // Taken after drawing: the pictures rasterized for this frame are part of what it shows.
+    std::uint64_t digest = d.painter->digest(e);
+    if (d.window) SDL_RenderPresent(d.renderer);
+    else SDL_RenderFlush(d.renderer);
+    // A stand-in picture (draft, other size) is replaced on a later frame: that frame must draw.
+    d.shownValid = d.painter->sprites.standIns() == 0;
+    d.shownDigest = digest;
 }
+
+bool Display::renderIfChanged(Engine& e) {
+    if (!impl_->ok) return false;
+    if (impl_->shownValid && impl_->painter->digest(e) == impl_->shownDigest) return false;
+    render(e);
+    return true;
+}
+
+void Display::invalidate() { impl_->shownValid = false; }
+
+const SDL_Surface* Display::frameSurface() const { return impl_->window ? nullptr : impl_->surface; }
 
 bool Display::savePng(Engine& e, const std::string& file) {
     if (!impl_->ok) {
@@ -210,9 +236,16 @@ bool Display::savePng(Engine& e, const std::string& file) {
         }
         SDL_SetRenderTarget(d.renderer, nullptr);
     }
-    bool saved = out && IMG_SavePNG(out, file.c_str()) == 0;
-    if (!saved) logError(std::string("display: cannot write screenshot ") + file + ": " + SDL_GetError());
+    // The screenshot drew over the headless frame or into its own target: either way the
+    // screen's record is stale.
+    d.shownValid = false;
+    std::string why = out ? std::string() : std::string(SDL_GetError());
+    bool saved = out && writePng(out, file, &why);
+    if (!saved) logError(std::string("display: cannot write screenshot ") + file + ": " + why);
     if (owned) SDL_FreeSurface(out);
+    // The rasterizer's and the encoder's scratch buffers go back to the system, not to a heap
+    // that only grows over a run of screenshots.
+    malloc_trim(0);
     return saved;
 }
 
@@ -260,18 +293,29 @@ bool Display::pollEvents(Engine& e) {
                     case SDL_WINDOWEVENT_HIDDEN: d.minimized = true; break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
-                    case SDL_WINDOWEVENT_SHOWN: d.minimized = false; break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: d.updateRasterScale(); break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        d.minimized = false;
+                        d.shownValid = false;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        d.updateRasterScale();
+                        d.shownValid = false;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED: d.shownValid = false; break;
                     default: break;
                 }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
             case SDL_APP_DIDENTERBACKGROUND: d.appBackground = true; break;
             case SDL_APP_DIDENTERFOREGROUND: d.appBackground = false; break;
-            case SDL_RENDER_DEVICE_RESET: dropTextures(); break;
+            case SDL_RENDER_DEVICE_RESET:
+                dropTextures();
+                d.shownValid = false;
+                break;
             case SDL_RENDER_TARGETS_RESET:  // only render targets lost their contents
                 if (d.shot) SDL_DestroyTexture(d.shot);
                 d.shot = nullptr;
+                d.shownValid = false;
                 break;
             default: break;
         }
@@ -295,9 +339,17 @@ void Display::applyResolution(int w, int h, bool fullscreen) {
         SDL_SetWindowSize(d.window, p.x, p.y);
     }
     d.updateRasterScale();
+    d.shownValid = false;
+}
+
+void Display::waitForInput(int ms) {
+    if (ms <= 0) return;
+    if (impl_->window) SDL_WaitEventTimeout(nullptr, ms);  // peeks: pollEvents takes the event
+    else SDL_Delay(static_cast<Uint32>(ms));
 }
 
 void Display::dropTextures() {
+    impl_->shownValid = false;
     if (impl_->painter) impl_->painter->dropTextures();
     if (impl_->shot) {
         SDL_DestroyTexture(impl_->shot);
@@ -306,7 +358,13 @@ void Display::dropTextures() {
 }
 
 void Display::setTextureBudget(std::size_t bytes) {
-    if (impl_->painter) impl_->painter->textureBudget = bytes;
+    // Headless draws only for screenshots: a quarter of the budget keeps a scene's pictures
+    // between its screenshots, and a run of many screenshots small.
+    if (impl_->painter) impl_->painter->textureBudget = impl_->window ? bytes : bytes / 4;
+}
+
+void Display::setSizeSteps(bool on) {
+    if (impl_->painter) impl_->painter->sprites.stepSizes = on;
 }
 
 DisplayStats Display::stats() const {

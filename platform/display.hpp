@@ -12,6 +12,7 @@
 #include "common/platform.hpp"
 
 struct SDL_Window;
+struct SDL_Surface;
 
 namespace lrc {
 
@@ -51,10 +52,19 @@ public:
     SDL_Window* window() const;
     /// Draws a frame (windowed: presents; headless: draws into the surface).
     void render(Engine& e);
+    /// Draws and presents only when the picture would differ from the one shown last (or the
+    /// window needs it again: exposed, resized, a stand-in picture still waiting). True when drawn.
+    bool renderIfChanged(Engine& e);
+    /// The next renderIfChanged draws whatever the scene holds.
+    void invalidate();
+    /// The headless frame's pixels (RGB888), null in a window.
+    const SDL_Surface* frameSurface() const;
     /// Renders now and writes a 1920x1080 PNG; false after logging why.
     bool savePng(Engine& e, const std::string& file);
     /// SDL events to pointer() and keyboard(); false once the user closed the window or the app is ending.
     bool pollEvents(Engine& e);
+    /// Sleeps up to `ms` milliseconds, less when an input event arrives (headless: sleeps).
+    void waitForInput(int ms);
     /// Focus lost, minimized or in the background: the caller skips game frames meanwhile.
     bool backgrounded() const;
 
@@ -65,6 +75,9 @@ public:
     /// Largest byte count the texture caches keep before evicting the least recently used.
     void setTextureBudget(std::size_t bytes);
     DisplayStats stats() const;
+    /// One texture per picture at size steps, scaled when drawn (on by itself where the renderer
+    /// scales for free; tests turn it on for the software renderer).
+    void setSizeSteps(bool on);
 
     struct Impl;
 

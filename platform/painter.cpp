@@ -166,7 +166,7 @@ std::vector<Vec2> fillShape(int method, int origin, float amount, float hx, floa
 
 Painter::Painter(SDL_Renderer* r, bool software)
     : sprites(r), texts(r), renderer_(r), software_(software) {
-    sprites.keepPixels = software;
+    sprites.stepSizes = !software;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r, &info) == 0 && info.max_texture_width > 0)
         sprites.maxTextureSize = std::min(info.max_texture_width, info.max_texture_height);
@@ -233,12 +233,80 @@ const CachedTexture* Painter::picture(const std::string& path, float w, float h,
     return placeholder_.tex ? &placeholder_ : nullptr;
 }
 
+namespace {
+
+// FNV-1a over the bytes of plain values, strings by length and contents.
+struct Digest {
+    std::uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, std::size_t n) {
+        auto* c = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
+    }
+    template <class T> void add(const T& v) { bytes(&v, sizeof v); }
+    void text(const std::string& s) {
+        add(s.size());
+        bytes(s.data(), s.size());
+    }
+};
+
+}  // namespace
+
+// Mirrors what paint() and the draw functions read; a field added there belongs here too.
+std::uint64_t Painter::digest(const Engine& e) {
+    Digest d;
+    d.add(e.camera.position);
+    d.add(e.camera.orthoSize);
+    d.add(e.camera.screenW);
+    d.add(e.camera.screenH);
+    d.add(rasterScale);
+    d.add(sprites.generation());
+    for (GameObject* o : paintOrder(e)) {
+        d.add(o);
+        d.add(o->localToWorld());
+        d.add(o->size);
+        if (auto* im = o->get<Image>(); im && im->enabled()) {
+            d.add(1);
+            d.text(im->sprite.path);
+            d.add(im->color);
+            d.add(im->fillAmount);
+            d.add(im->fillMethod);
+            d.add(im->fillOrigin);
+            d.add(im->preserveAspect);
+            if (auto* b = o->get<Button>()) d.add(b->enabled() && b->interactable);
+        }
+        if (auto* tx = o->get<Text>(); tx && tx->enabled()) {
+            d.add(2);
+            d.text(tx->text);
+            d.add(tx->color);
+            d.add(tx->fontSize);
+            d.add(tx->align);
+            d.add(tx->bold);
+        }
+        for (auto* ps : o->getAll<ParticleSystem>()) {
+            if (!ps->enabled()) continue;
+            d.add(3);
+            d.text(ps->sprite.path);
+            for (auto& q : ps->particles()) {
+                d.add(q.position);
+                d.add(q.size);
+                d.add(q.color);
+                d.add(q.rotation);
+            }
+        }
+    }
+    return d.h;
+}
+
 void Painter::paint(Engine& e) {
     ++frame_;
     sprites.beginFrame(frame_, rasterBudgetMs);
     texts.beginFrame(frame_);
     PaintFrame f{&e.camera, e.camera.pixelsPerUnit(), static_cast<float>(e.camera.screenW),
             static_cast<float>(e.camera.screenH)};
+    sprites.keepPixels = software_ && tintCopies;
+    bool newScene = e.sceneLoadedFrame() != sceneFrame_;
+    sceneFrame_ = e.sceneLoadedFrame();
+    if (newScene) sceneChanged(e, f);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     for (GameObject* o : paintOrder(e)) {
@@ -247,9 +315,29 @@ void Painter::paint(Engine& e) {
         for (auto* ps : o->getAll<ParticleSystem>())
             if (ps->enabled()) drawParticles(f, *o, *ps);
     }
-    // Trimmed after drawing, so nothing this frame uses is evicted.
-    sprites.trim(textureBudget / 4 * 3);
-    texts.trim(textureBudget / 4);
+    // Trimmed after drawing, so nothing this frame uses is evicted. A new scene keeps only
+    // what it uses and what it may show.
+    sprites.trim(newScene ? 0 : textureBudget / 4 * 3);
+    texts.trim(newScene ? 0 : textureBudget / 4);
+}
+
+// The pictures a scene may show, hidden ones too, rasterized now at the sizes they are laid
+// out at: a panel that appears later then costs its frame nothing. Within the budget.
+void Painter::sceneChanged(Engine& e, const PaintFrame& f) {
+    const std::size_t cap = textureBudget / 4 * 3;
+    auto budgetMs = rasterBudgetMs;
+    sprites.beginFrame(frame_, 0);  // the load's frame has no budget: this is what the loading screen covers
+    e.forEach([&](GameObject& o) {
+        if (sprites.store().bytes() >= cap || software_) return;
+        auto* im = o.get<Image>();
+        if (!im || !im->sprite) return;
+        Placement p = f.place(o, o.size.x * 0.5f, o.size.y * 0.5f);
+        float w = p.width(), h = p.height();
+        if (w < 0.5f || h < 0.5f || w * h > kMaxSoftwarePixels) return;
+        std::string problem;
+        sprites.get(im->sprite.path, sizeBucket(w * rasterScale), sizeBucket(h * rasterScale), &problem);
+    });
+    sprites.beginFrame(frame_, budgetMs);
 }
 
 void Painter::drawImage(const PaintFrame& f, GameObject& o, const Image& im) {
@@ -279,6 +367,7 @@ void Painter::drawImage(const PaintFrame& f, GameObject& o, const Image& im) {
     SDL_Texture* tex = nullptr;
     int texW = 0, texH = 0;
     bool exact = false;
+    const CachedTexture* drawn = nullptr;
     if (im.sprite) {
         if (software_ && w * h > kMaxSoftwarePixels) {
             logErrorOnce("huge " + o.path(), "picture " + im.sprite.path + " shown by " + o.path() + " is " +
@@ -289,6 +378,7 @@ void Painter::drawImage(const PaintFrame& f, GameObject& o, const Image& im) {
         }
         bool missing = false;
         const CachedTexture* ct = picture(im.sprite.path, w, h, o, &missing);
+        drawn = ct;
         if (ct) {
             tex = ct->tex;
             texW = ct->w;
@@ -337,6 +427,7 @@ void Painter::drawImage(const PaintFrame& f, GameObject& o, const Image& im) {
     tint(tex, col);
     if (p.angle == 0 && !p.flip) SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
     else SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, p.angle, nullptr, p.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    if (lowMemory) sprites.trimWhileDrawing(textureBudget / 4 * 3, drawn);
 }
 
 void Painter::drawText(const PaintFrame& f, GameObject& o, const Text& t) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "common/engine.hpp"
@@ -36,11 +37,20 @@ public:
 
     /// Clears and draws every object of the scene (no present).
     void paint(Engine& e);
+    /// A digest of everything paint() reads from the scene and the caches: while it stays
+    /// the same, a new paint would draw the same pixels.
+    std::uint64_t digest(const Engine& e);
     void dropTextures();
 
     float rasterScale = 1;            ///< output pixels per logical pixel (sharp pictures on large windows)
     double rasterBudgetMs = 0;        ///< rasterizing time allowed per frame; 0 = no limit
-    std::size_t textureBudget = std::size_t(256) << 20;  ///< bytes of cached textures kept
+    std::size_t textureBudget = std::size_t(64) << 20;  ///< bytes of cached textures kept
+    /// Software renderer in a window: tinted pictures are kept as tinted copies, as modulated
+    /// copies are slow there. Off headless, where drawing is rare and memory counts more.
+    bool tintCopies = false;
+    /// Headless: pictures may be evicted right after they are drawn, so a frame full of large
+    /// pictures never holds them all at once (a screenshot's peak memory).
+    bool lowMemory = false;
 
     SpriteCache sprites;
     TextCache texts;
@@ -54,9 +64,12 @@ private:
     SDL_Texture* placeholder();
     SDL_Texture* softDot();
 
+    void sceneChanged(Engine& e, const PaintFrame& f);
+
     SDL_Renderer* renderer_;
     bool software_;
     long long frame_ = 0;
+    long long sceneFrame_ = -1;   // the engine's sceneLoadedFrame() at the last paint
     CachedTexture placeholder_, dot_;
 };
 

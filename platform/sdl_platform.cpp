@@ -135,6 +135,10 @@ AppConfig loadAppConfig(const std::filesystem::path& contentDir) {
         if (it->is_string()) *field = it->get<std::string>();
         else logError("config: " + file.string() + ": \"" + key + "\" is not a string; default kept");
     }
+    if (auto it = j.find("textureBudgetMiB"); it != j.end()) {
+        if (it->is_number_integer() && *it >= 8 && *it <= 4096) c.textureBudgetMiB = it->get<int>();
+        else logError("config: " + file.string() + ": \"textureBudgetMiB\" is not a whole number from 8 to 4096; default kept");
+    }
     return c;
 }
 

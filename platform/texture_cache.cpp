@@ -52,11 +52,11 @@ CachedTexture& TextureStore::put(const std::string& key, SDL_Texture* tex, long 
     return entries_.emplace(key, c).first->second;
 }
 
-void TextureStore::trim(std::size_t cap, long long frame) {
+void TextureStore::trim(std::size_t cap, long long frame, const CachedTexture* keep) {
     if (bytes_ <= cap) return;
     std::vector<std::map<std::string, CachedTexture>::iterator> old;
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
-        if (it->second.lastUsed < frame) old.push_back(it);
+        if (it->second.lastUsed < frame && &it->second != keep) old.push_back(it);
     std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
     for (auto it : old) {
         if (bytes_ <= cap) break;
@@ -79,6 +79,20 @@ CachedTexture* TextureStore::nearest(const std::string& prefix, int w, int h, lo
     }
     if (best) best->lastUsed = frame;
     return best;
+}
+
+void TextureStore::dropOthers(const std::string& key) {
+    const std::string prefix = key.substr(0, key.find('|') + 1);
+    for (auto it = entries_.lower_bound(prefix);
+         it != entries_.end() && it->first.compare(0, prefix.size(), prefix) == 0;) {
+        if (it->first == key) {
+            ++it;
+            continue;
+        }
+        bytes_ -= it->second.bytes;
+        release(it->second);
+        it = entries_.erase(it);
+    }
 }
 
 void TextureStore::clear() {
@@ -111,6 +125,12 @@ SDL_Texture* toTexture(SDL_Renderer* r, SDL_Surface* s, SDL_Surface** keep = nul
 
 }  // namespace
 
+int sizeStep(int px) {
+    double s = 16;
+    while (s < px) s *= 1.5;
+    return static_cast<int>(std::ceil(s - 1e-9));
+}
+
 const CachedTexture* SpriteCache::get(const std::string& path, int w, int h, std::string* problem) {
     const SvgSource& src = svgSource(path);
     if (!src.ok()) {
@@ -119,6 +139,19 @@ const CachedTexture* SpriteCache::get(const std::string& path, int w, int h, std
     }
     w = std::clamp(w, 1, maxTextureSize);
     h = std::clamp(h, 1, maxTextureSize);
+    if (stepSizes) {
+        // The picture's one texture when it is large enough; else a larger step in both
+        // directions, which replaces it.
+        const std::string prefix = path + '|';
+        CachedTexture* held = nullptr;
+        for (auto it = store_.entries().lower_bound(prefix);
+             it != store_.entries().end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+            if (it->first.find("|draft") == std::string::npos) held = store_.find(it->first, frame_);
+        if (held && held->w >= w && held->h >= h) return held;
+        w = std::min(sizeStep(std::max(w, held ? held->w : 0)), maxTextureSize);
+        h = std::min(sizeStep(std::max(h, held ? held->h : 0)), maxTextureSize);
+        if (held && held->w >= w && held->h >= h) return held;  // at the largest texture already
+    }
     std::string key = sizeKey(path, w, h);
     if (CachedTexture* c = store_.find(key, frame_)) return c;
     auto bad = failed_.find(key);
@@ -162,6 +195,8 @@ const CachedTexture* SpriteCache::rasterize(const SvgSource& src, const std::str
         return nullptr;
     }
     ++rasterized_;
+    ++generation_;
+    if (stepSizes && key.find("|draft") == std::string::npos) store_.dropOthers(key);
     return &store_.put(key, tex, frame_, pixels);
 }
 

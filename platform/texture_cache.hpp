@@ -47,8 +47,11 @@ public:
     CachedTexture* nearest(const std::string& prefix, int w, int h, long long frame);
     /// Takes ownership of `tex` and `pixels`.
     CachedTexture& put(const std::string& key, SDL_Texture* tex, long long frame, SDL_Surface* pixels = nullptr);
-    /// Evicts least recently used entries not used in `frame` until at most `cap` bytes are held.
-    void trim(std::size_t cap, long long frame);
+    /// Drops every entry of the same picture (the key's part before '|') but `key`.
+    void dropOthers(const std::string& key);
+    /// Evicts least recently used entries not used in `frame` until at most `cap` bytes are held;
+    /// with `keep`, entries used in `frame` may go too, all but `keep` itself.
+    void trim(std::size_t cap, long long frame, const CachedTexture* keep = nullptr);
     void clear();
     std::size_t bytes() const { return bytes_; }
     int count() const { return static_cast<int>(entries_.size()); }
@@ -58,6 +61,9 @@ private:
     std::map<std::string, CachedTexture> entries_;
     std::size_t bytes_ = 0;
 };
+
+/// The smallest size step (16 px times a power of 1.5, rounded up) of at least `px`.
+int sizeStep(int px);
 
 /// SVG pictures by asset path and pixel size.
 class SpriteCache {
@@ -76,11 +82,20 @@ public:
     /// (modulated copies are about four times slower there). Null when `base` kept no pixels.
     const CachedTexture* tinted(const CachedTexture& base, Rgba8 c);
     void trim(std::size_t cap) { store_.trim(cap, frame_); }
+    /// Evicts even what this frame drew already, all but `keep` (it has been drawn: a renderer
+    /// finishes with a texture before it goes), to stay within `cap` while drawing.
+    void trimWhileDrawing(std::size_t cap, const CachedTexture* keep) { store_.trim(cap, frame_ + 1, keep); }
     void clear() { store_.clear(); failed_.clear(); }
     const TextureStore& store() const { return store_; }
     int rasterized() const { return rasterized_; }
+    /// Renderers that scale for free: one texture per picture, at the largest size step
+    /// (powers of 1.5) it has been asked for, scaled down for every smaller size. A pulsing
+    /// or popping picture then makes no new textures.
+    bool stepSizes = false;
     /// Pictures given at a draft or another size than asked since beginFrame.
     int standIns() const { return standIns_; }
+    /// Goes up whenever a picture is rasterized: what a drawing shows may differ since.
+    unsigned long long generation() const { return generation_; }
     int maxTextureSize = 4096;
     bool keepPixels = false;   ///< keep rasterized pixels for tinted copies
 
@@ -94,6 +109,7 @@ private:
     double budgetMs_ = 0, spentMs_ = 0;
     int rasterized_ = 0;
     int standIns_ = 0;
+    unsigned long long generation_ = 0;
 };
 
 /// Rendered texts by string, font, pixel size, wrap width, alignment and colour.

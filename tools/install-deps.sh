@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config git
       libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-      libbox2d-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+      libbox2d-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
       fonts-quicksand xvfb xauth)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "common/audio.hpp"
@@ -18,6 +19,7 @@
 #include "platform/display.hpp"
 #include "platform/painter.hpp"
 #include "platform/svg.hpp"
+#include "platform/texture_cache.hpp"
 
 namespace lrc {
 namespace {
@@ -281,14 +283,81 @@ TEST(Display, PicturesAreRasterizedOncePerShownSizeAndEvictedWhenUnused) {
 
     d.setTextureBudget(0);
     d.render(sc.e);
-    EXPECT_EQ(d.stats().cachedPictures, 2) << "what the frame uses stays";
+    EXPECT_EQ(d.stats().cachedPictures, 1) << "headless over its budget: only the picture drawn last stays";
     a.gameObject().setActive(false);
     d.render(sc.e);
-    EXPECT_EQ(d.stats().cachedPictures, 1) << "the unused size goes";
+    EXPECT_EQ(d.stats().cachedPictures, 1);
     a.gameObject().setActive(true);
+    d.setTextureBudget(std::size_t(64) << 20);
     d.dropTextures();
     d.render(sc.e);
-    EXPECT_EQ(d.stats().rasterized, 5) << "after a device reset both sizes come back";
+    EXPECT_EQ(d.stats().cachedPictures, 2) << "after a device reset both sizes come back";
+}
+
+TEST(Display, DrawsOnlyWhenSomethingVisibleChanged) {
+    // Each change alone must make the next renderIfChanged draw, and the frame after it not.
+    struct Case {
+        const char* what;
+        std::function<void(Scene&, Image&, Text&, ParticleSystem&)> change;
+    };
+    const Case cases[] = {
+        {"position", [](Scene&, Image& im, Text&, ParticleSystem&) { im.gameObject().localPosition.x += 1; }},
+        {"parent scale", [](Scene& sc, Image&, Text&, ParticleSystem&) { sc.canvas->localScale.x = 1.01f; }},
+        {"size", [](Scene&, Image& im, Text&, ParticleSystem&) { im.gameObject().size.y += 1; }},
+        {"colour", [](Scene&, Image& im, Text&, ParticleSystem&) { im.color.a = 0.5f; }},
+        {"fill", [](Scene&, Image& im, Text&, ParticleSystem&) { im.fillMethod = kFillRadial, im.fillAmount = 0.5f; }},
+        {"picture", [](Scene&, Image& im, Text&, ParticleSystem&) { im.sprite.path = "sprites/white.svg"; }},
+        {"image off", [](Scene&, Image& im, Text&, ParticleSystem&) { im.setEnabled(false); }},
+        {"hidden", [](Scene&, Image& im, Text&, ParticleSystem&) { im.gameObject().setActive(false); }},
+        {"button dimmed", [](Scene&, Image& im, Text&, ParticleSystem&) { im.gameObject().get<Button>()->interactable = false; }},
+        {"text", [](Scene&, Image&, Text& t, ParticleSystem&) { t.text = "Bye"; }},
+        {"text colour", [](Scene&, Image&, Text& t, ParticleSystem&) { t.color.r = 1; }},
+        {"font size", [](Scene&, Image&, Text& t, ParticleSystem&) { t.fontSize = 50; }},
+        {"particle", [](Scene&, Image&, Text&, ParticleSystem& ps) { ps.emit(1); }},
+        {"camera", [](Scene& sc, Image&, Text&, ParticleSystem&) { sc.e.camera.position.x = 0.5f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene sc;
+        auto& im = sc.image("Pic", {0, 0}, {100, 100}, "sprites/red.svg");
+        im.gameObject().add<Button>();
+        auto& label = sc.e.create("Label", sc.canvas);
+        label.size = {400, 100};
+        auto& text = label.add<Text>();
+        text.text = "Hi";
+        auto& fx = sc.e.create("Fx", sc.canvas);
+        auto& ps = fx.add<ParticleSystem>();
+        ps.playOnAwake = false;
+        Display d(DisplayOptions{.headless = true});
+        EXPECT_TRUE(d.renderIfChanged(sc.e)) << "the first frame draws";
+        EXPECT_FALSE(d.renderIfChanged(sc.e)) << "nothing changed";
+        c.change(sc, im, text, ps);
+        EXPECT_TRUE(d.renderIfChanged(sc.e));
+        EXPECT_FALSE(d.renderIfChanged(sc.e));
+        d.invalidate();
+        EXPECT_TRUE(d.renderIfChanged(sc.e)) << "an exposed window draws again";
+    }
+}
+
+TEST(Display, SizeStepsKeepOneTexturePerPicture) {
+    struct Case {
+        int px, step;
+    };
+    for (Case c : {Case{1, 16}, {16, 16}, {17, 24}, {24, 24}, {25, 36}, {100, 122}, {1080, 1384}})
+        EXPECT_EQ(sizeStep(c.px), c.step) << c.px;
+
+    // A renderer that scales: a popping picture rasterizes at most a step above each size it
+    // grows through, and keeps one texture; shrinking back makes none.
+    Scene sc;
+    auto& a = sc.image("A", {0, 0}, {100, 100}, "sprites/red.svg");
+    Display d(DisplayOptions{.headless = true});
+    d.setSizeSteps(true);
+    for (float k : {0.1f, 0.3f, 0.6f, 0.9f, 1.1f, 1.2f, 1.0f, 0.5f, 1.0f}) {
+        a.gameObject().localScale = {k, k, 1};
+        d.render(sc.e);
+    }
+    EXPECT_EQ(d.stats().cachedPictures, 1);
+    EXPECT_LE(d.stats().rasterized, 4) << "16 -> 36 -> 81 -> 122 -> 183: a step at a time, not every size";
 }
 
 TEST(Display, TwoHundredSpritesRenderInAFewMilliseconds) {

@@ -1,0 +1,89 @@
+#include "platform/png.hpp"
+
+#include <SDL.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace lrc {
+
+namespace {
+
+void put32(std::vector<unsigned char>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(v >> shift));
+}
+
+void chunk(std::vector<unsigned char>& out, const char* type, const unsigned char* data, std::size_t n) {
+    put32(out, static_cast<uint32_t>(n));
+    std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    if (n) out.insert(out.end(), data, data + n);
+    put32(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(n + 4))));
+}
+
+}  // namespace
+
+bool writePng(const SDL_Surface* s, const std::string& file, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (!s || s->format->BytesPerPixel != 4) return fail("not a 32-bit surface");
+    const int w = s->w, h = s->h;
+    const SDL_PixelFormat* f = s->format;
+    // Filter type 1 ("Sub"): each byte minus the one a pixel to its left; flat areas become zeros.
+    const std::size_t row = static_cast<std::size_t>(w) * 3 + 1;
+    std::vector<unsigned char> raw(row * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        unsigned char* o = raw.data() + row * static_cast<std::size_t>(y);
+        *o++ = 1;
+        unsigned char pr = 0, pg = 0, pb = 0;
+        for (int x = 0; x < w; ++x) {
+            Uint32 p = in[x];
+            auto r = static_cast<unsigned char>((p & f->Rmask) >> f->Rshift);
+            auto g = static_cast<unsigned char>((p & f->Gmask) >> f->Gshift);
+            auto b = static_cast<unsigned char>((p & f->Bmask) >> f->Bshift);
+            *o++ = static_cast<unsigned char>(r - pr);
+            *o++ = static_cast<unsigned char>(g - pg);
+            *o++ = static_cast<unsigned char>(b - pb);
+            pr = r;
+            pg = g;
+            pb = b;
+        }
+    }
+    z_stream z{};
+    // Run-length matching: most of a frame is runs of one colour, which it finds at once.
+    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return fail("deflate unavailable");
+    std::vector<unsigned char> packed(deflateBound(&z, static_cast<uLong>(raw.size())));
+    z.next_in = raw.data();
+    z.avail_in = static_cast<uInt>(raw.size());
+    z.next_out = packed.data();
+    z.avail_out = static_cast<uInt>(packed.size());
+    int rc = deflate(&z, Z_FINISH);
+    std::size_t packedSize = z.total_out;
+    deflateEnd(&z);
+    if (rc != Z_STREAM_END) return fail("deflate failed");
+
+    std::vector<unsigned char> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char ihdr[13];
+    for (int i = 0; i < 4; ++i) {
+        ihdr[i] = static_cast<unsigned char>(static_cast<uint32_t>(w) >> (24 - 8 * i));
+        ihdr[4 + i] = static_cast<unsigned char>(static_cast<uint32_t>(h) >> (24 - 8 * i));
+    }
+    ihdr[8] = 8;   // bits per channel
+    ihdr[9] = 2;   // RGB
+    ihdr[10] = ihdr[11] = ihdr[12] = 0;
+    chunk(out, "IHDR", ihdr, sizeof ihdr);
+    chunk(out, "IDAT", packed.data(), packedSize);
+    chunk(out, "IEND", nullptr, 0);
+
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> fp(std::fopen(file.c_str(), "wb"), &std::fclose);
+    if (!fp) return fail("cannot open for writing");
+    if (std::fwrite(out.data(), 1, out.size(), fp.get()) != out.size()) return fail("write failed");
+    return std::fclose(fp.release()) == 0 || fail("write failed");
+}
+
+}  // namespace lrc
