@@ -2,8 +2,11 @@
 #include "ambulance/AmbulanceWashing2.hpp"
 #include "ambulance/Ambulance_Handler2.hpp"
 #include "ambulance/ApplicatorListener2.hpp"
+#include "ambulance/BackboneTreatment2.hpp"
 #include "ambulance/MoveObject2.hpp"
 #include "ambulance/Stomach_Ache2.hpp"
+#include "ambulance/Stomach_Treatment2.hpp"
+#include "ambulance/Treatment_Handler2.hpp"
 #include "ambulance/TriggerObject.hpp"
 #include "ambulance/brushHandler2.hpp"
 #include "common/registry.hpp"
@@ -19,6 +22,9 @@ void registerAmbulance(Registry& r) {
     r.add<AmbulanceAssemble2>();
     r.add<AmbulanceWashing2>();
     r.add<brushHandler2>();
+    r.add<Treatment_Handler2>();
+    r.add<Stomach_Treatment2>();
+    r.add<BackboneTreatment2>();
 }
 
 }  // namespace lrc
