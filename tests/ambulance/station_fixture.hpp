@@ -5,9 +5,11 @@
 #include <string>
 
 #include "../shell/shell_fixture.hpp"
+#include "ambulance/ApplicatorListener2.hpp"
 #include "common/animator.hpp"
 #include "common/input.hpp"
 #include "common/particles.hpp"
+#include "common/physics.hpp"
 #include "common/tween.hpp"
 #include "common/ui.hpp"
 #include "shell/MoveTweenHelper.hpp"
@@ -78,6 +80,59 @@ struct StationTest : ShellTest {
         auto& p = o.add<ParticleSystem>();
         p.playOnAwake = false;
         return p;
+    }
+
+    using Tool = ApplicatorListener2;
+    /// Something a tool touches: an image with a box collider.
+    GameObject& target(const std::string& name, Vec2 px, GameObject* parent = nullptr,
+                       const std::string& tag = "Untagged") {
+        GameObject& o = obj(name, parent);
+        o.setAnchoredPosition(px);
+        o.setTag(tag);
+        o.add<Image>().raycastTarget = false;
+        o.add<BoxCollider>();
+        return o;
+    }
+    /// A draggable tool with its hint (hidden) and `n` empty `items` slots.
+    Tool& tool(const std::string& name, Vec2 px, GameObject* parent = nullptr, std::size_t n = 0) {
+        GameObject& o = obj(name, parent);
+        o.setAnchoredPosition(px);
+        o.add<Image>();
+        o.add<BoxCollider>();
+        o.add<Rigidbody2D>();
+        Tool& t = o.add<Tool>();
+        t.hint_Img = &obj(name + "_hint", nullptr, false);
+        t.items.resize(n);
+        return t;
+    }
+    /// A burst effect: particle effects on children 0 and 1.
+    GameObject& burstFx(const std::string& name) {
+        GameObject& b = obj(name);
+        effect(obj("a", &b));
+        effect(obj("b", &b));
+        return b;
+    }
+    Vec2 screenOf(const GameObject& o) const { return e.camera.worldToScreen(o.position().xy()); }
+    using ShellTest::press;
+    void press(const GameObject& o) {
+        step();
+        pointer().pointerDown(screenOf(o));
+    }
+    void moveTo(Vec2 world) {
+        pointer().pointerMove(e.camera.worldToScreen(world));
+        step();
+    }
+    void moveOnto(const GameObject& o) { moveTo(o.position().xy()); }
+    void release() {
+        pointer().pointerUp(pointer().position());
+        step();
+    }
+    /// Press, drag onto the target, off again to `away`, and lift: one new contact.
+    void touchOnce(const GameObject& toolObj, const GameObject& tgt, Vec2 away = {0, -4}) {
+        press(toolObj);
+        moveOnto(tgt);
+        moveTo(away);
+        release();
     }
 
     void step(int n = 1) {
