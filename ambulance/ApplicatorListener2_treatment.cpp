@@ -5,7 +5,8 @@
 // "ban_6" ends the case.
 
 #include "ambulance/ApplicatorListener2.hpp"
-#include "ambulance/ApplicatorListener2_parts.hpp"
+#include "common/lookup.hpp"
+#include "common/tween.hpp"
 #include "common/animator.hpp"
 #include "common/physics.hpp"
 #include "common/ui.hpp"
@@ -17,7 +18,6 @@
 
 namespace lrc {
 
-using namespace toolparts;
 using A = ApplicatorListener2;
 
 namespace {
@@ -26,9 +26,16 @@ constexpr float kRubbed1 = 250.0f / 255, kRubbed3 = 150.0f / 255, kRubbed5 = 50.
 constexpr float kAntiseptic = 107.0f / 255;  // the tint of a treated cut
 constexpr float kScanDim = 170.0f / 255;
 
+/// White with alpha `a` on the image of `o`; false when it has none.
+bool tint(GameObject& o, float a) {
+    if (!comp<Image>(&o)) return false;
+    setWhiteAlpha(&o, a);
+    return true;
+}
+
 /// Plays `state` on the animator of `o`; false when it has none.
 bool playState(const Obj& o, const char* state) {
-    auto* a = need<Animator>(o);
+    auto* a = comp<Animator>(o);
     if (a) a->play(state);
     return a != nullptr;
 }
@@ -36,7 +43,7 @@ bool playState(const Obj& o, const char* state) {
 void thermometer(A& t, GameObject& mouth) {
     GameObject& self = t.gameObject();
     SoundManager2::instance().PlayBpBeepSound();
-    if (!setOn<Image>(&self, false) || !setOn<BoxCollider>(&self, false) || !setOn<Image>(&mouth)) return;
+    if (!enable<Image>(&self, false) || !enable<BoxCollider>(&self, false) || !enable<Image>(&mouth)) return;
     for (int c = 0; c < 2; ++c) {
         Obj part = mouth.child(c);
         if (!present(part)) return;
@@ -47,12 +54,12 @@ void thermometer(A& t, GameObject& mouth) {
 
 void antiseptic(A& t, GameObject& cut) {
     SoundManager2::instance().PlayCollisionSound();
-    t.childEffect(0, true);
-    if (!A::tint(cut, kAntiseptic) || !setOn<BoxCollider>(&cut, false)) return;
-    t.burst(3, cut);
+    playEffect(t.gameObject().child(0));
+    if (!tint(cut, kAntiseptic) || !enable<BoxCollider>(&cut, false)) return;
+    t.burstAt(3, cut);
     if (!present(t.jack)) return;
     for (int c = 0; c < 3; ++c) {
-        auto* im = need<Image>(t.jack->child(c));
+        auto* im = comp<Image>(t.jack->child(c));
         if (!im || !A::sameColor(im->color, {1, 1, 1, kAntiseptic})) return;
     }
     t.invoke([&t] { t._TweezerActivate(); }, 1.5f, "_TweezerActivate");
@@ -61,8 +68,8 @@ void antiseptic(A& t, GameObject& cut) {
 void pickSplinter(A& t, GameObject& closed) {
     GameObject& self = t.gameObject();
     SoundManager2::instance().PlaytweezerSound();
-    if (!setOn<Image>(&closed) || !playState(Obj(closed.parent()), "pullingGlass")) return;
-    if (setOn<Image>(&self, false)) setOn<BoxCollider>(&self, false);
+    if (!enable<Image>(&closed) || !playState(Obj(closed.parent()), "pullingGlass")) return;
+    if (enable<Image>(&self, false)) enable<BoxCollider>(&self, false);
 }
 
 void binSplinter(A& t, GameObject& bin) {
@@ -73,21 +80,21 @@ void binSplinter(A& t, GameObject& bin) {
     if (!present(glass)) return;
     show(glass);
     if (!playState(&bin, "brokenglass")) return;
-    if (!setOn<Image>(t.at(4)) || !setOn<BoxCollider>(t.at(4))) return;
+    if (!enable<Image>(t.at(4)) || !enable<BoxCollider>(t.at(4))) return;
     t.invoke([&t] { t._TrashOut(); }, 1.0f, "_TrashOut");
     t.invoke([&t] { t._XRayActivate(); }, 1.0f, "_XRayActivate");
 }
 
 void xray(A& t, bool forearm) {
     SoundManager2::instance().PlayXRaySound();
-    if (!setOn<Image>(&t.gameObject(), false) || !present(t.jack)) return;
+    if (!enable<Image>(&t.gameObject(), false) || !present(t.jack)) return;
     show(t.jack);
     t.startSequence(forearm ? t.waitforScanning() : t.waitforScanning1());
 }
 
 void repairBone(A& t, GameObject& fracture, bool first) {
     SoundManager2::instance().PlaybonesRepairSound();
-    if (!setOn<Image>(&t.gameObject(), false)) return;
+    if (!enable<Image>(&t.gameObject(), false)) return;
     t.boneStep(fracture);
     if (first) t.invoke([&t] { t.Repaired_bone(); }, 1.5f, "Repaired_bone");
     else t.invoke([&t] { t.Repaired_bone1(); }, 1.5f, "Repaired_bone1");
@@ -98,11 +105,11 @@ bool layStrip(A& t, GameObject& place) {
     hide(&t.gameObject());
     if (!present(t.hint_Img)) return false;
     hide(t.hint_Img);
-    return setOn<Animator>(&place);
+    return enable<Animator>(&place);
 }
 
 void strip(A& t, GameObject& place) {
-    if (layStrip(t, place)) setOn<MoveTweenHelper>(t.at(0));
+    if (layStrip(t, place)) enable<MoveTweenHelper>(t.at(0));
 }
 
 void lastStrip(A& t, GameObject& place) {
@@ -117,19 +124,19 @@ void lastStrip(A& t, GameObject& place) {
 }
 
 void iceBag(A& t, GameObject& swelling) {
-    if (!setOn<Animator>(&swelling) || !present(t.at(0)) || !present(t.at(3))) return;
+    if (!enable<Animator>(&swelling) || !present(t.at(0)) || !present(t.at(3))) return;
     hide(t.at(0));
     show(t.at(3));
-    if (!setOn<Image>(&t.gameObject(), false)) return;
+    if (!enable<Image>(&t.gameObject(), false)) return;
     t.startSequence(t.waitforIce());
 }
 
 void germ(A& t, GameObject& g) {
     SoundManager2::instance().PlayGermKillingSound();
-    t.childEffect(0, true);
-    if (!setOn<Animator>(&g) || !setOn<BoxCollider>(&g, false) || !present(t.jack)) return;
+    playEffect(t.gameObject().child(0));
+    if (!enable<Animator>(&g) || !enable<BoxCollider>(&g, false) || !present(t.jack)) return;
     for (int c = 0; c < 4; ++c) {
-        auto* box = need<BoxCollider>(t.jack->child(c));
+        auto* box = comp<BoxCollider>(t.jack->child(c));
         if (!box || box->enabled()) return;
     }
     t.startSequence(t.Tools_In());
@@ -137,42 +144,42 @@ void germ(A& t, GameObject& g) {
 
 }  // namespace
 
-const std::vector<A::Rule>& A::treatmentRules() {
-    static const std::vector<Rule> rules = {
-        {{"Temprature_cheker"}, Touch::Name, {"Temprature_cheking"}, thermometer, 3, false},
-        {{"cottonbud"}, Touch::Name, {"scratch", "scratch (1)", "scratch (2)", "scratch (3)"},
-         [](A& t, GameObject& o) { t.scratchRub(o); }, 4, true},
-        {{"antiseptic"}, Touch::Tag, {"cut"}, antiseptic, 4, true},
-        {{"tweezer"}, Touch::Name, {"tweezerclose"}, pickSplinter, 0, false},
-        {{"tweezerclose"}, Touch::Name, {"TrashObject"}, binSplinter, 5, true},
-        {{"X-Ray_Machine"}, Touch::Name, {"foreArm"}, [](A& t, GameObject&) { xray(t, true); }, 5, true},
-        {{"X-Ray_Machine (1)"}, Touch::Name, {"Arm"}, [](A& t, GameObject&) { xray(t, false); }, 5, true},
-        {{"repairbone"}, Touch::Name, {"fracture 1"}, [](A& t, GameObject& o) { repairBone(t, o, true); }, 5, true},
-        {{"repairbone1"}, Touch::Name, {"fracture 2"}, [](A& t, GameObject& o) { repairBone(t, o, false); }, 5,
-         true},
-        {{"ban_1", "ban_2", "ban_3", "ban_4", "ban_5", "ban_7", "ban_8", "ban_9", "ban_10", "ban_11"},
-         Touch::SameName, {}, strip, 1, false},
-        {{"ban_6"}, Touch::Name, {"ban_6"}, lastStrip, 2, false},
-        {{"ice_bag"}, Touch::Name, {"swelling"}, iceBag, 4, false},
-        {{"germKiller"}, Touch::Name, {"germ"}, germ, 1, true},
+const RuleTable<A>& A::treatmentRules() {
+    static const Table t{
+        .contact = {
+            {name("Temprature_cheker"), name("Temprature_cheking"), thermometer, 3},
+            {name("cottonbud"), names({"scratch", "scratch (1)", "scratch (2)", "scratch (3)"}),
+             [](A& t, GameObject& o) { t.scratchRub(o); }, 4, &A::needsJack},
+            {name("antiseptic"), tag("cut"), antiseptic, 4, &A::needsJack},
+            {name("tweezer"), name("tweezerclose"), pickSplinter},
+            {name("tweezerclose"), name("TrashObject"), binSplinter, 5, &A::needsJack},
+            {name("X-Ray_Machine"), name("foreArm"), [](A& t, GameObject&) { xray(t, true); }, 5, &A::needsJack},
+            {name("X-Ray_Machine (1)"), name("Arm"), [](A& t, GameObject&) { xray(t, false); }, 5, &A::needsJack},
+            {name("repairbone"), name("fracture 1"), [](A& t, GameObject& o) { repairBone(t, o, true); }, 5,
+             &A::needsJack},
+            {name("repairbone1"), name("fracture 2"), [](A& t, GameObject& o) { repairBone(t, o, false); }, 5,
+             &A::needsJack},
+            {names({"ban_1", "ban_2", "ban_3", "ban_4", "ban_5", "ban_7", "ban_8", "ban_9", "ban_10", "ban_11"}),
+             sameName(), strip, 1},
+            {name("ban_6"), name("ban_6"), lastStrip, 2},
+            {name("ice_bag"), name("swelling"), iceBag, 4},
+            {name("germKiller"), name("germ"), germ, 1, &A::needsJack},
+        },
+        .drag = {
+            {name("tweezerclose"), {},
+             [](A& t) {
+                 auto* im = t.gameObject().get<Image>();
+                 if (!im || !im->isActiveAndEnabled()) return;
+                 // Asked on every movement: the lid keeps opening instead of starting over each frame.
+                 auto* lid = comp<Animator>(t.at(3));
+                 if (!lid) return;
+                 if (lid->currentState() != "trash_In") lid->play("trash_In");
+                 enable<Animator>(Obj(t.gameObject().parent()), false);
+             },
+             {}, 4},
+        },
     };
-    return rules;
-}
-
-const std::vector<A::MoveRule>& A::treatmentMoveRules() {
-    static const std::vector<MoveRule> rules = {
-        {"tweezerclose",
-         [](A& t) {
-             auto* im = t.gameObject().get<Image>();
-             if (!im || !im->isActiveAndEnabled()) return;
-             // Asked on every movement: the lid keeps opening instead of starting over each frame.
-             auto* lid = need<Animator>(t.at(3));
-             if (!lid) return;
-             if (lid->currentState() != "trash_In") lid->play("trash_In");
-             setOn<Animator>(Obj(t.gameObject().parent()), false);
-         }},
-    };
-    return rules;
+    return t;
 }
 
 // --- shared treatment pieces -------------------------------------------------------
@@ -182,8 +189,8 @@ void A::revealStep() {
     if (!present(at(1))) return;
     show(at(1));
     Obj next = at(2);
-    if (!setOn<ScaleTweenHelper>(next)) return;
-    setOn<ScaleTweenHelper>(next->child(1));
+    if (!enable<ScaleTweenHelper>(next)) return;
+    enable<ScaleTweenHelper>(next->child(1));
 }
 
 bool A::allClear() const {
@@ -200,7 +207,7 @@ void A::scratchRub(GameObject& scratch) {
     const int k = scratch.siblingIndex();
     auto others = [&](bool on) {
         for (int c = 0; c < 4; ++c)
-            if (c != k) setOn<BoxCollider>(jack->child(c), on);
+            if (c != k) enable<BoxCollider>(jack->child(c), on);
     };
     ++scarCount;
     if (scarCount == 1) {
@@ -210,7 +217,7 @@ void A::scratchRub(GameObject& scratch) {
     } else if (scarCount == 5) {
         tint(scratch, kRubbed5);
     } else if (scarCount == 7) {
-        burst(3, scratch);
+        burstAt(3, scratch);
         tint(scratch, 0);
         hide(&scratch);
         others(true);
@@ -220,13 +227,13 @@ void A::scratchRub(GameObject& scratch) {
 }
 
 void A::boneStep(GameObject& fracture) {
-    auto* own = need<Image>(&gameObject());
-    auto* im = need<Image>(&fracture);
+    auto* own = comp<Image>(&gameObject());
+    auto* im = comp<Image>(&fracture);
     if (!own || !im) return;
     im->sprite = own->sprite;
-    if (!setOn<ScaleTweenHelper>(&fracture, false)) return;
-    pauseTween(fracture);
-    burst(4, fracture);
+    if (!enable<ScaleTweenHelper>(&fracture, false)) return;
+    tweens().pause(fracture);
+    burstAt(4, fracture);
 }
 
 // --- scheduled steps ------------------------------------------------------------------
@@ -234,12 +241,12 @@ void A::boneStep(GameObject& fracture) {
 void A::_AntisepticActivate() {
     if (!allClear()) return;
     revealStep();
-    setOn<MoveTweenHelper>(Obj(gameObject().parent()));
+    enable<MoveTweenHelper>(Obj(gameObject().parent()));
 }
 
 void A::_TweezerActivate() {
     revealStep();
-    setOn<MoveTweenHelper>(Obj(gameObject().parent()));
+    enable<MoveTweenHelper>(Obj(gameObject().parent()));
 }
 
 void A::_TrashOut() {
@@ -251,11 +258,11 @@ void A::_TrashOut() {
 void A::_XRayActivate() {
     if (!allClear()) return;
     revealStep();
-    setOn<MoveTweenHelper>(at(0));
+    enable<MoveTweenHelper>(at(0));
 }
 
 void A::Repaired_bone() {
-    auto* im = need<Image>(at(2));
+    auto* im = comp<Image>(at(2));
     if (!im) return;
     im->color = {1, 1, 1, 1};
     if (!present(at(1)) || !present(jack) || !present(at(3))) return;
@@ -265,14 +272,14 @@ void A::Repaired_bone() {
 }
 
 void A::Repaired_bone1() {
-    auto* im = need<Image>(at(1));
+    auto* im = comp<Image>(at(1));
     if (!im) return;
     im->color = {1, 1, 1, 1};
     if (!present(jack) || !present(at(2))) return;
     hide(jack);
     show(at(2));
     SoundManager2::instance().PlayUnlockSound();
-    if (setOn<ScaleTweenHelper>(at(3))) setOn<ScaleTweenHelper>(at(3)->child(1));
+    if (enable<ScaleTweenHelper>(at(3))) enable<ScaleTweenHelper>(at(3)->child(1));
 }
 
 // --- timed sequences --------------------------------------------------------------------
@@ -280,11 +287,11 @@ void A::Repaired_bone1() {
 Seq A::WaitforTemprature_Checking() {
     co_await lrc::wait(7.5f);
     Obj reading = at(0);
-    if (!setOn<MoveTweenHelper>(reading, false)) co_return;
-    pauseTween(*reading);
+    if (!enable<MoveTweenHelper>(reading, false)) co_return;
+    tweens().pause(*reading);
     co_await lrc::wait(0.5f);
-    resumeTween(*reading);
-    if (!setOn<ScaleTweenHelper>(reading)) co_return;
+    tweens().resume(*reading);
+    if (!enable<ScaleTweenHelper>(reading)) co_return;
     co_await lrc::wait(0.7f);
     hide(reading);
     revealStep();
@@ -299,13 +306,13 @@ Seq scan(A& t, bool machineLeaves) {
     show(t.at(0));
     show(t.at(1));
     co_await lrc::wait(1.5f);
-    if (!setOn<ScaleTweenHelper>(t.at(0), false)) co_return;
-    pauseTween(*t.at(0));
-    if (!setOn<Animator>(t.jack, false) || !setOn<MoveTweenHelper>(t.jack)) co_return;
-    if (!present(t.at(2)) || !A::tint(*t.at(2), kScanDim)) co_return;
+    if (!enable<ScaleTweenHelper>(t.at(0), false)) co_return;
+    tweens().pause(*t.at(0));
+    if (!enable<Animator>(t.jack, false) || !enable<MoveTweenHelper>(t.jack)) co_return;
+    if (!present(t.at(2)) || !tint(*t.at(2), kScanDim)) co_return;
     co_await lrc::wait(0.5f);
     hide(t.at(1));
-    if (!setOn<MoveTweenHelper>(t.at(3))) co_return;
+    if (!enable<MoveTweenHelper>(t.at(3))) co_return;
     co_await lrc::wait(0.5f);
     if (machineLeaves) hide(&t.gameObject());
     if (present(t.at(4))) show(t.at(4));
@@ -320,19 +327,19 @@ Seq A::Tools_In() {
     co_await lrc::wait(2.0f);
     if (!present(at(0))) co_return;
     show(at(0));
-    setOn<MoveTweenHelper>(&gameObject());
+    enable<MoveTweenHelper>(&gameObject());
 }
 
 Seq A::waitforIce() {
     GameObject& self = gameObject();
     co_await lrc::wait(6.0f);
-    if (!setOn<Image>(&self) || !setOn<BoxCollider>(&self, false) || !present(at(3))) co_return;
+    if (!enable<Image>(&self) || !enable<BoxCollider>(&self, false) || !present(at(3))) co_return;
     hide(at(3));
     co_await lrc::wait(1.0f);
     if (!present(at(1))) co_return;
     show(at(1));
-    if (!setOn<MoveTweenHelper>(Obj(self.parent()))) co_return;
-    if (setOn<ScaleTweenHelper>(at(2))) setOn<ScaleTweenHelper>(at(2)->child(1));
+    if (!enable<MoveTweenHelper>(Obj(self.parent()))) co_return;
+    if (enable<ScaleTweenHelper>(at(2))) enable<ScaleTweenHelper>(at(2)->child(1));
     SoundManager2::instance().PlayUnlockSound();
 }
 

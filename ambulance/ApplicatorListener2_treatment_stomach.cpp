@@ -3,7 +3,8 @@
 // scars (the fourth clean scar ends the case); the scissors, the back scanner,
 // the four bone pieces and the bandages ("bandage (2)" ends the case).
 #include "ambulance/ApplicatorListener2.hpp"
-#include "ambulance/ApplicatorListener2_parts.hpp"
+#include "common/lookup.hpp"
+#include "common/tween.hpp"
 #include "common/animator.hpp"
 #include "common/physics.hpp"
 #include "common/ui.hpp"
@@ -15,7 +16,6 @@
 
 namespace lrc {
 
-using namespace toolparts;
 using A = ApplicatorListener2;
 
 namespace {
@@ -35,8 +35,15 @@ void caseDone(int flag) {
 /// The stomach tray's next button in `items[slot]` becomes pressable and pulses with its child 1.
 void nextButton(A& t, std::size_t slot) {
     Obj b = t.at(slot);
-    if (!setOn<ScaleTweenHelper>(b) || !setOn<Button>(b->child(0))) return;
-    setOn<ScaleTweenHelper>(b->child(1));
+    if (!enable<ScaleTweenHelper>(b) || !enable<Button>(b->child(0))) return;
+    enable<ScaleTweenHelper>(b->child(1));
+}
+
+/// White with alpha `a` on the image of `o`; false when it has none.
+bool tint(GameObject& o, float a) {
+    if (!comp<Image>(&o)) return false;
+    setWhiteAlpha(&o, a);
+    return true;
 }
 
 /// Whether any of children 0..3 of `group` is still shown.
@@ -51,15 +58,15 @@ bool anyLeft(const Obj& group) {
 
 void suck(A& t, GameObject& water) {
     SoundManager2& sound = SoundManager2::instance();
-    t.childEffect(0, true);
+    playEffect(t.gameObject().child(0));
     if (present(t.at(1))) {
         hide(t.at(1));
-        auto* im = need<Image>(&water);
-        if (setOn<Animator>(&water) && im && im->fillAmount == 0) {
-            if (setOn<BoxCollider>(&water, false) && present(t.at(0)) && present(t.at(4))) {
+        auto* im = comp<Image>(&water);
+        if (enable<Animator>(&water) && im && im->fillAmount == 0) {
+            if (enable<BoxCollider>(&water, false) && present(t.at(0)) && present(t.at(4))) {
                 hide(t.at(0));
                 show(t.at(4));
-                t.burst(5, water);
+                t.burstAt(5, water);
                 nextButton(t, 3);
                 hide(&t.gameObject());
                 // Put away during the drag, the sucker gets no drag end to silence its loop.
@@ -74,13 +81,13 @@ void suck(A& t, GameObject& water) {
 
 void germGun(A& t, GameObject& g) {
     SoundManager2::instance().PlayGermKillingSound();
-    t.childEffect(0, true);
-    if (!setOn<Animator>(&g) || !setOn<BoxCollider>(&g, false) || !present(t.jack)) return;
+    playEffect(t.gameObject().child(0));
+    if (!enable<Animator>(&g) || !enable<BoxCollider>(&g, false) || !present(t.jack)) return;
     for (int c = 0; c < 4; ++c) {
-        auto* box = need<BoxCollider>(t.jack->child(c));
+        auto* box = comp<BoxCollider>(t.jack->child(c));
         if (!box || box->enabled()) return;
     }
-    t.burst(2, g);
+    t.burstAt(2, g);
     hide(&t.gameObject());
     if (!present(t.at(0))) return;
     show(t.at(0));
@@ -95,8 +102,8 @@ void pickFood(A& t, GameObject& food) {
     Obj closed = self.child(0);
     if (!present(closed)) return;
     show(closed);
-    if (!setOn<A>(closed) || !setOn<Image>(&self, false) || !setOn<BoxCollider>(&self, false)) return;
-    if (auto* bin = need<Animator>(t.at(1))) bin->play("trash_In");
+    if (!enable<A>(closed) || !enable<Image>(&self, false) || !enable<BoxCollider>(&self, false)) return;
+    if (auto* bin = comp<Animator>(t.at(1))) bin->play("trash_In");
 }
 
 void binFood(A& t, GameObject& bin) {
@@ -107,10 +114,10 @@ void binFood(A& t, GameObject& bin) {
     Obj food = bin.child(0);
     if (!present(food)) return;
     show(food);
-    if (auto* a = need<Animator>(&bin)) a->play("brokenglass");
+    if (auto* a = comp<Animator>(&bin)) a->play("brokenglass");
     else return;
     Obj open(self.parent());
-    if (!setOn<Image>(open) || !setOn<BoxCollider>(open)) return;
+    if (!enable<Image>(open) || !enable<BoxCollider>(open)) return;
     t.invoke([&t] { t._TrashOut(); }, 1.5f, "_TrashOut");
     t.invoke([&t] { t._StomachScarRemoverActivate(); }, 1.0f, "_StomachScarRemoverActivate");
 }
@@ -121,16 +128,16 @@ void rubScar(A& t, GameObject& scar) {
     const int k = scar.siblingIndex();
     auto others = [&](bool on) {
         for (int c = 0; c < 4; ++c)
-            if (c != k) setOn<BoxCollider>(t.jack->child(c), on);
+            if (c != k) enable<BoxCollider>(t.jack->child(c), on);
     };
     ++t.scarCount;
     if (t.scarCount == 1) {
-        if (A::tint(scar, kRubbed1)) others(false);
+        if (tint(scar, kRubbed1)) others(false);
     } else if (t.scarCount == 3) {
-        A::tint(scar, kRubbed3);
+        tint(scar, kRubbed3);
     } else if (t.scarCount == 5) {
-        A::tint(scar, 0);
-        t.burst(3, scar);
+        tint(scar, 0);
+        t.burstAt(3, scar);
         hide(&scar);
         others(true);
         t.invoke([&t] { t._StomachWashed(); }, 1.0f, "_StomachWashed");
@@ -141,8 +148,8 @@ void rubScar(A& t, GameObject& scar) {
 void cutShirt(A& t, GameObject& line) {
     GameObject& self = t.gameObject();
     for (int c = 0; c < 2; ++c)
-        if (!setOn<Image>(self.child(c), false)) return;
-    if (!setOn<Animator>(&line) || !present(t.jack)) return;
+        if (!enable<Image>(self.child(c), false)) return;
+    if (!enable<Animator>(&line) || !present(t.jack)) return;
     hide(t.jack);
     t.invoke([&t] { t._ShirtCuttingDone(); }, 3.5f, "_ShirtCuttingDone");
 }
@@ -152,14 +159,14 @@ void scanBack(A& t, GameObject&) {
     if (!present(t.jack) || !present(t.at(0))) return;
     hide(t.jack);
     show(t.at(0));
-    if (!setOn<Image>(&self, false) || !setOn<BoxCollider>(&self, false)) return;
+    if (!enable<Image>(&self, false) || !enable<BoxCollider>(&self, false)) return;
     t.startSequence(t.ScanningBackbone());
 }
 
 void setPiece(A& t, GameObject& place) {
     GameObject& self = t.gameObject();
-    if (!setOn<Image>(&self, false) || !setOn<BoxCollider>(&self, false)) return;
-    if (!setOn<Image>(&place) || !setOn<Animator>(&place) || !setOn<BoxCollider>(&place, false)) return;
+    if (!enable<Image>(&self, false) || !enable<BoxCollider>(&self, false)) return;
+    if (!enable<Image>(&place) || !enable<Animator>(&place) || !enable<BoxCollider>(&place, false)) return;
     if (!present(t.jack)) return;
     hide(t.jack);
     Obj slots = t.at(3);
@@ -181,48 +188,47 @@ bool wrap(A& t, GameObject& place) {
     if (!present(t.hint_Img)) return false;
     hide(t.hint_Img);
     hide(&t.gameObject());
-    return setOn<Animator>(&place);
+    return enable<Animator>(&place);
 }
 
 void bandage(A& t, GameObject& place) {
-    if (wrap(t, place) && setOn<MoveTweenHelper>(t.jack)) t.burst(0, place);
+    if (wrap(t, place) && enable<MoveTweenHelper>(t.jack)) t.burstAt(0, place);
 }
 
 void lastBandage(A& t, GameObject& place) {
     if (!wrap(t, place) || !present(t.jack)) return;
     show(t.jack);
-    t.burst(0, place);
+    t.burstAt(0, place);
     caseDone(1);
 }
 
 }  // namespace
 
-const std::vector<A::Rule>& A::stomachRules() {
-    static const std::vector<Rule> rules = {
-        {{"sucker"}, Touch::Name, {"waterImage"}, suck, 6, false},
-        {{"germKillerGun"}, Touch::Name, {"stomach_germ"}, germGun, 3, true},
-        {{"stomach_tweezer"}, Touch::Name, {"wastefood"}, pickFood, 2, false},
-        {{"closeTweezer"}, Touch::Name, {"TrashObject"}, binFood, 4, true},
-        {{"cottonbud"}, Touch::Name, {"StomachScar", "StomachScar (1)", "StomachScar (2)", "StomachScar (3)"},
-         rubScar, 4, true},
-        {{"ScissorObject"}, Touch::Name, {"Cutting"}, cutShirt, 3, true},
-        {{"backboneScanner"}, Touch::Name, {"shirt (1)"}, scanBack, 4, true},
-        {{"repair1", "repair2", "repair3", "repair4"}, Touch::SameName, {}, setPiece, 4, true},
-        {{"bandage", "bandage (1)"}, Touch::SameName, {}, bandage, 1, true},
-        {{"bandage (2)"}, Touch::SameName, {}, lastBandage, 1, true},
+const RuleTable<A>& A::stomachRules() {
+    static const Table t{
+        .contact = {
+            {name("sucker"), name("waterImage"), suck, 6},
+            {name("germKillerGun"), name("stomach_germ"), germGun, 3, &A::needsJack},
+            {name("stomach_tweezer"), name("wastefood"), pickFood, 2},
+            {name("closeTweezer"), name("TrashObject"), binFood, 4, &A::needsJack},
+            {name("cottonbud"), names({"StomachScar", "StomachScar (1)", "StomachScar (2)", "StomachScar (3)"}),
+             rubScar, 4, &A::needsJack},
+            {name("ScissorObject"), name("Cutting"), cutShirt, 3, &A::needsJack},
+            {name("backboneScanner"), name("shirt (1)"), scanBack, 4, &A::needsJack},
+            {names({"repair1", "repair2", "repair3", "repair4"}), sameName(), setPiece, 4, &A::needsJack},
+            {names({"bandage", "bandage (1)"}), sameName(), bandage, 1, &A::needsJack},
+            {name("bandage (2)"), sameName(), lastBandage, 1, &A::needsJack},
+        },
+        .drag = {
+            {name("closeTweezer"), {},
+             [](A& t) {
+                 auto* bin = comp<Animator>(t.at(2));
+                 if (bin && bin->currentState() != "trash_In") bin->play("trash_In");
+             },
+             {}, 3},
+        },
     };
-    return rules;
-}
-
-const std::vector<A::MoveRule>& A::stomachMoveRules() {
-    static const std::vector<MoveRule> rules = {
-        {"closeTweezer",
-         [](A& t) {
-             auto* bin = need<Animator>(t.at(2));
-             if (bin && bin->currentState() != "trash_In") bin->play("trash_In");
-         }},
-    };
-    return rules;
+    return t;
 }
 
 void A::_StomachScarRemoverActivate() {
@@ -241,7 +247,7 @@ void A::_StomachWashed() {
     if (!present(at(1)) || !present(at(2))) return;
     show(at(1));
     show(at(2));
-    setOn<MoveTweenHelper>(Obj(gameObject().parent()));
+    enable<MoveTweenHelper>(Obj(gameObject().parent()));
     SoundManager2::instance().PlayUnlockSound();
     caseDone(3);
 }
@@ -262,7 +268,7 @@ Seq A::ScanningBackbone() {
     if (!present(at(2)) || !present(at(3))) co_return;
     hide(at(2));
     show(at(3));
-    setOn<MoveTweenHelper>(at(0));
+    enable<MoveTweenHelper>(at(0));
 }
 
 }  // namespace lrc

@@ -1,7 +1,9 @@
 #include "ambulance/BackboneTreatment2.hpp"
 
-#include "ambulance/treatment_steps.hpp"
+#include "common/drag_tool.hpp"
 #include "common/engine.hpp"
+#include "common/lookup.hpp"
+#include "common/particles.hpp"
 #include "common/ui.hpp"
 #include "shell/MoveTweenHelper.hpp"
 #include "shell/SoundManager2.hpp"
@@ -46,16 +48,16 @@ void B::describe(Describe<B>& d) {
 
 void B::OnClickShirt() {
     SoundManager2::instance().PlayShirtCuttingSound();
-    if (auto* im = componentOf<Image>(shirtbtn)) im->color = {1, 1, 1, 1};
+    if (auto* im = comp<Image>(shirtbtn)) im->color = {1, 1, 1, 1};
     hide(shirt);
-    enableOn<Button>(shirtbtn, false);
+    enable<Button>(shirtbtn, false);
     hide(indicator);
     startSequence(waitforscanner());
 }
 
 Seq B::waitforscanner() {
     co_await lrc::wait(1.0f);
-    enableOn<MoveTweenHelper>(scanner);
+    enable<MoveTweenHelper>(scanner);
     co_await lrc::wait(1.0f);
     show(scannerindicator);
 }

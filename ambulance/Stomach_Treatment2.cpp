@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "ambulance/treatment_steps.hpp"
+#include "common/drag_tool.hpp"
 #include "common/engine.hpp"
+#include "common/lookup.hpp"
 #include "common/tween.hpp"
 #include "common/ui.hpp"
 #include "shell/ScaleTweenHelper.hpp"
@@ -50,9 +51,9 @@ void S::OnToolUI() {
         if (pressed != r.button) continue;
         const Obj& tool = this->*r.tool;
         SoundManager2::instance().PlayToolIconSound();
-        enableOn<Button>(r.onItself ? tool : tool->child(0), false);
+        enable<Button>(r.onItself ? tool : tool->child(0), false);
         show(tool->child(r.usedMark));
-        enableOn<ScaleTweenHelper>(tool, false);
+        enable<ScaleTweenHelper>(tool, false);
         if (!tool->isInert()) tweens().pause(*tool);
         show(this->*r.panel);
     }

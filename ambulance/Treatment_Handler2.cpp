@@ -2,10 +2,11 @@
 
 #include <cstdlib>
 
-#include "ambulance/treatment_steps.hpp"
 #include "common/animator.hpp"
 #include "common/audio.hpp"
+#include "common/drag_tool.hpp"
 #include "common/engine.hpp"
+#include "common/lookup.hpp"
 #include "common/particles.hpp"
 #include "common/platform.hpp"
 #include "common/tween.hpp"
@@ -185,8 +186,8 @@ void T::OnToolUI() {
         SoundManager2::instance().PlayToolIconSound();
         show(this->*r.tool);
         const bool self = std::string(r.button) == "Oxygen_mask";
-        enableOn<Button>(self ? tray : tray->child(0), false);
-        enableOn<ScaleTweenHelper>(tray, false);
+        enable<Button>(self ? tray : tray->child(0), false);
+        enable<ScaleTweenHelper>(tray, false);
         if (!tray->isInert()) tweens().pause(*tray);
         show(tray->child(r.usedMark));
         if (self) show(oxygenOnbtn_indicator);
@@ -201,28 +202,28 @@ void T::OxygenUI() {
         SoundManager2::instance().PlayBeepSound();
         hide(oxygenOnbtn_indicator);
         show(oxygenRotatebtn_indicator);
-        enableOn<Button>(_oxygeRotatebtn);
+        enable<Button>(_oxygeRotatebtn);
         show(_oxygenOnbtn);
     }
     if (pressed == "rotateButton") {
         SoundManager2::instance().PlayBeepSound();
         hide(oxygenRotatebtn_indicator);
-        enableOn<Animator>(_oxygeRotatebtn);
+        enable<Animator>(_oxygeRotatebtn);
         startSequence(wait());
     }
 }
 
 Seq T::wait() {
     co_await lrc::wait(3.0f);
-    enableOn<Animator>(Oxygen_needle);
-    enableOn<Animator>(Obj(steam->parent()));
+    enable<Animator>(Oxygen_needle);
+    enable<Animator>(Obj(steam->parent()));
     co_await lrc::wait(7.0f);
     co_await lrc::wait(1.5f);
-    enableOn<MoveTweenHelper>(Oxygen_mac);
+    enable<MoveTweenHelper>(Oxygen_mac);
     show(Oxygen_macbtn->child(0));
     co_await lrc::wait(0.5f);
-    enableOn<ScaleTweenHelper>(Temprature_Checkerbtn);
-    enableOn<ScaleTweenHelper>(Temprature_Checkerbtn->child(1));
+    enable<ScaleTweenHelper>(Temprature_Checkerbtn);
+    enable<ScaleTweenHelper>(Temprature_Checkerbtn->child(1));
     SoundManager2::instance().PlayUnlockSound();
 }
 
@@ -247,17 +248,17 @@ void T::BP_Checking() {
 }
 
 void T::startReading(const Obj& text) {
-    enableOn<Button>(pump, false);
-    enableOn<Animator>(pump);
+    enable<Button>(pump, false);
+    enable<Animator>(pump);
     playEffect(pump->child(0));
-    enableOn<Number_Counter>(text);
+    enable<Number_Counter>(text);
     hide(BP_indicator);
 }
 
 void T::pumpReady() {
-    enableOn<Button>(pump);
-    enableOn<Image>(pump);
-    enableOn<Animator>(pump, false);
+    enable<Button>(pump);
+    enable<Image>(pump);
+    enable<Animator>(pump, false);
 }
 
 Seq T::SYS_RangeChecking() {
@@ -280,9 +281,9 @@ Seq T::PUL_RangeChecking() {
     co_await lrc::wait(0.5f);
     show(BP_Checkerbtn->child(2));
     co_await lrc::wait(0.5f);
-    enableOn<MoveTweenHelper>(BP_Checker);
+    enable<MoveTweenHelper>(BP_Checker);
     playEffect(treatmentParticle);
-    if (auto* a = componentOf<AudioSource>(treatmentParticle)) a->play();
+    if (auto* a = comp<AudioSource>(treatmentParticle)) a->play();
     show(next);
 }
 
@@ -293,7 +294,7 @@ void T::OnNextClick() {
     if (MySelection2::ActionComplete == "done") {
         hide(stomachTreatment);
         hide(backboneTreatment);
-        hide(slot(RandomTreatment, refRandomNo, *this, "RandomTreatment"));
+        hide(entryOf(RandomTreatment, static_cast<std::size_t>(refRandomNo), "RandomTreatment", *this));
         hide(next);
         show(winParticle);
         MySelection2::ActionComplete = "default";
@@ -304,12 +305,12 @@ void T::OnNextClick() {
     if (c == "BikeCarCrash" || c == "stomach") {
         hide(Treatment_Obj);
         show(c == "BikeCarCrash" ? backboneTreatment : stomachTreatment);
-        for (int i = 0; i < 3; ++i) hide(slot(RandomTreatment, i, *this, "RandomTreatment"));
+        for (int i = 0; i < 3; ++i) hide(entryOf(RandomTreatment, static_cast<std::size_t>(i), "RandomTreatment", *this));
         hide(next);
     } else if (c == "slip" || c == "CarHit") {
         // The game's random source, so a seeded run draws the same panel.
         refRandomNo = std::rand() % 4;
-        show(slot(RandomTreatment, refRandomNo, *this, "RandomTreatment"));
+        show(entryOf(RandomTreatment, static_cast<std::size_t>(refRandomNo), "RandomTreatment", *this));
         hide(Treatment_Obj);
         hide(next);
     }
