@@ -5,6 +5,7 @@
 // "ban_6" ends the case.
 
 #include "ambulance/ApplicatorListener2.hpp"
+#include "ambulance/ApplicatorListener2_treatment.hpp"
 #include "common/lookup.hpp"
 #include "common/tween.hpp"
 #include "common/animator.hpp"
@@ -19,19 +20,14 @@
 namespace lrc {
 
 using A = ApplicatorListener2;
+using treatment::tint;
+using treatment::uses;
 
 namespace {
 
 constexpr float kRubbed1 = 250.0f / 255, kRubbed3 = 150.0f / 255, kRubbed5 = 50.0f / 255;
 constexpr float kAntiseptic = 107.0f / 255;  // the tint of a treated cut
 constexpr float kScanDim = 170.0f / 255;
-
-/// White with alpha `a` on the image of `o`; false when it has none.
-bool tint(GameObject& o, float a) {
-    if (!comp<Image>(&o)) return false;
-    setWhiteAlpha(&o, a);
-    return true;
-}
 
 /// Plays `state` on the animator of `o`; false when it has none.
 bool playState(const Obj& o, const char* state) {
@@ -132,13 +128,7 @@ void iceBag(A& t, GameObject& swelling) {
 }
 
 void germ(A& t, GameObject& g) {
-    SoundManager2::instance().PlayGermKillingSound();
-    playEffect(t.gameObject().child(0));
-    if (!enable<Animator>(&g) || !enable<BoxCollider>(&g, false) || !present(t.jack)) return;
-    for (int c = 0; c < 4; ++c) {
-        auto* box = comp<BoxCollider>(t.jack->child(c));
-        if (!box || box->enabled()) return;
-    }
+    if (!treatment::killGerm(t, g)) return;
     t.startSequence(t.Tools_In());
 }
 
@@ -149,16 +139,16 @@ const RuleTable<A>& A::treatmentRules() {
         .contact = {
             {name("Temprature_cheker"), name("Temprature_cheking"), thermometer, 3},
             {name("cottonbud"), names({"scratch", "scratch (1)", "scratch (2)", "scratch (3)"}),
-             [](A& t, GameObject& o) { t.scratchRub(o); }, 4, &A::needsJack},
-            {name("antiseptic"), tag("cut"), antiseptic, 4, &A::needsJack},
+             [](A& t, GameObject& o) { t.scratchRub(o); }, 0, uses({1, 2, 3})},
+            {name("antiseptic"), tag("cut"), antiseptic, 0, uses({1, 2, 3})},
             {name("tweezer"), name("tweezerclose"), pickSplinter},
             {name("tweezerclose"), name("TrashObject"), binSplinter, 5, &A::needsJack},
             {name("X-Ray_Machine"), name("foreArm"), [](A& t, GameObject&) { xray(t, true); }, 5, &A::needsJack},
             {name("X-Ray_Machine (1)"), name("Arm"), [](A& t, GameObject&) { xray(t, false); }, 5, &A::needsJack},
-            {name("repairbone"), name("fracture 1"), [](A& t, GameObject& o) { repairBone(t, o, true); }, 5,
-             &A::needsJack},
-            {name("repairbone1"), name("fracture 2"), [](A& t, GameObject& o) { repairBone(t, o, false); }, 5,
-             &A::needsJack},
+            {name("repairbone"), name("fracture 1"), [](A& t, GameObject& o) { repairBone(t, o, true); }, 0,
+             uses({1, 2, 3, 4})},
+            {name("repairbone1"), name("fracture 2"), [](A& t, GameObject& o) { repairBone(t, o, false); }, 0,
+             uses({1, 2, 3, 4})},
             {names({"ban_1", "ban_2", "ban_3", "ban_4", "ban_5", "ban_7", "ban_8", "ban_9", "ban_10", "ban_11"}),
              sameName(), strip, 1},
             {name("ban_6"), name("ban_6"), lastStrip, 2},

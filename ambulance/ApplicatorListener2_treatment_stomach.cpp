@@ -3,6 +3,7 @@
 // scars (the fourth clean scar ends the case); the scissors, the back scanner,
 // the four bone pieces and the bandages ("bandage (2)" ends the case).
 #include "ambulance/ApplicatorListener2.hpp"
+#include "ambulance/ApplicatorListener2_treatment.hpp"
 #include "common/lookup.hpp"
 #include "common/tween.hpp"
 #include "common/animator.hpp"
@@ -17,6 +18,8 @@
 namespace lrc {
 
 using A = ApplicatorListener2;
+using treatment::tint;
+using treatment::uses;
 
 namespace {
 
@@ -37,13 +40,6 @@ void nextButton(A& t, std::size_t slot) {
     Obj b = t.at(slot);
     if (!enable<ScaleTweenHelper>(b) || !enable<Button>(b->child(0))) return;
     enable<ScaleTweenHelper>(b->child(1));
-}
-
-/// White with alpha `a` on the image of `o`; false when it has none.
-bool tint(GameObject& o, float a) {
-    if (!comp<Image>(&o)) return false;
-    setWhiteAlpha(&o, a);
-    return true;
 }
 
 /// Whether any of children 0..3 of `group` is still shown.
@@ -80,13 +76,7 @@ void suck(A& t, GameObject& water) {
 }
 
 void germGun(A& t, GameObject& g) {
-    SoundManager2::instance().PlayGermKillingSound();
-    playEffect(t.gameObject().child(0));
-    if (!enable<Animator>(&g) || !enable<BoxCollider>(&g, false) || !present(t.jack)) return;
-    for (int c = 0; c < 4; ++c) {
-        auto* box = comp<BoxCollider>(t.jack->child(c));
-        if (!box || box->enabled()) return;
-    }
+    if (!treatment::killGerm(t, g)) return;
     t.burstAt(2, g);
     hide(&t.gameObject());
     if (!present(t.at(0))) return;
@@ -212,8 +202,8 @@ const RuleTable<A>& A::stomachRules() {
             {name("stomach_tweezer"), name("wastefood"), pickFood, 2},
             {name("closeTweezer"), name("TrashObject"), binFood, 4, &A::needsJack},
             {name("cottonbud"), names({"StomachScar", "StomachScar (1)", "StomachScar (2)", "StomachScar (3)"}),
-             rubScar, 4, &A::needsJack},
-            {name("ScissorObject"), name("Cutting"), cutShirt, 3, &A::needsJack},
+             rubScar, 0, uses({1, 2, 3})},
+            {name("ScissorObject"), name("Cutting"), cutShirt, 0, uses({1, 2})},
             {name("backboneScanner"), name("shirt (1)"), scanBack, 4, &A::needsJack},
             {names({"repair1", "repair2", "repair3", "repair4"}), sameName(), setPiece, 4, &A::needsJack},
             {names({"bandage", "bandage (1)"}), sameName(), bandage, 1, &A::needsJack},

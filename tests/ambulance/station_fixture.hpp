@@ -1,10 +1,11 @@
-// Small treatment-station scenes built in code under a canvas: buttons are
-// clicked through the pointer input; the run state starts at its launch values.
+// Small treatment-station scenes built in code on the mission fixture: tray
+// buttons, panels and the ambulance drag tools; buttons are clicked and tools
+// dragged through the pointer input, contacts come from the physics system.
 #pragma once
 
 #include <string>
 
-#include "../shell/shell_fixture.hpp"
+#include "../firefighter/mission_fixture.hpp"
 #include "ambulance/ApplicatorListener2.hpp"
 #include "common/animator.hpp"
 #include "common/input.hpp"
@@ -17,32 +18,11 @@
 
 namespace lrc {
 
-struct StationTest : ShellTest {
-    GameObject* canvas = nullptr;
-
-    StationTest() {
-        canvas = &e.create("Canvas");
-        canvas->add<Canvas>();
-        addSoundService();
-    }
-
+struct StationTest : MissionTest {
     GameObject& obj(const std::string& name, GameObject* parent = nullptr, bool shown = true) {
         GameObject& o = e.create(name, parent ? parent : canvas);
         o.setActive(shown);
         return o;
-    }
-    /// A pressable button at canvas pixel `px` whose click calls `action` on `c`.
-    GameObject& button(const std::string& name, Vec2 px, Component& c, const std::string& action,
-                       GameObject* parent = nullptr) {
-        GameObject& b = obj(name, parent);
-        b.setAnchoredPosition(px);
-        b.add<Image>();
-        Binding x;
-        x.target = c.owner();
-        x.component = c.type().name;
-        x.method = action;
-        b.add<Button>().onClick.push_back(x);
-        return b;
     }
     /// A tray button as the station lays it out: a pulse (ScaleTweenHelper, off), the
     /// Button on child 0 (or on itself) and hidden children up to `marks`.
@@ -66,13 +46,9 @@ struct StationTest : ShellTest {
         }
         return *tray;
     }
-    /// An animator that knows the given states (empty clips), disabled.
+    /// An animator that knows the given states (empty clips), disabled as scenes leave them.
     static Animator& animator(GameObject& o, std::initializer_list<const char*> states = {}) {
-        std::string clips = R"([{"name": "idle", "length": 1, "tracks": []})";
-        for (const char* s : states) clips += std::string(R"(, {"name": ")") + s + R"(", "length": 1, "tracks": []})";
-        auto& a = o.add<Animator>();
-        a.inlineClips = clips + "]";
-        a.defaultState = "idle";
+        Animator& a = MissionTest::animator(o, states);
         a.setEnabled(false);
         return a;
     }
@@ -112,49 +88,11 @@ struct StationTest : ShellTest {
         effect(obj("b", &b));
         return b;
     }
-    Vec2 screenOf(const GameObject& o) const { return e.camera.worldToScreen(o.position().xy()); }
+    using MissionTest::touchOnce;
+    using MissionTest::press;
     using ShellTest::press;
-    void press(const GameObject& o) {
-        step();
-        pointer().pointerDown(screenOf(o));
-    }
-    void moveTo(Vec2 world) {
-        pointer().pointerMove(e.camera.worldToScreen(world));
-        step();
-    }
-    void moveOnto(const GameObject& o) { moveTo(o.position().xy()); }
-    void release() {
-        pointer().pointerUp(pointer().position());
-        step();
-    }
-    /// Press, drag onto the target, off again to `away`, and lift: one new contact.
-    void touchOnce(const GameObject& toolObj, const GameObject& tgt, Vec2 away = {0, -4}) {
-        press(toolObj);
-        moveOnto(tgt);
-        moveTo(away);
-        release();
-    }
-
-    void step(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            e.frame(Engine::kFixedStep);
-            audio().advance(Engine::kFixedStep);
-        }
-    }
-    /// Runs `seconds` of game time in fixed-step frames.
-    void run(float seconds) { step(static_cast<int>(seconds / Engine::kFixedStep + 0.5f)); }
-    /// Finger down and up on the object's centre, then a frame.
-    void click(const GameObject& o) {
-        const Vec2 at = e.camera.worldToScreen(o.position().xy());
-        pointer().pointerDown(at);
-        pointer().pointerUp(at);
-        step();
-    }
-    int sounds(const std::string& op) const {
-        int n = 0;
-        for (auto& s : logged("sound")) n += s == op;
-        return n;
-    }
+    /// One new contact: onto the target and off again, then lifted.
+    void touchOnce(const GameObject& toolObj, const GameObject& tgt) { MissionTest::touchOnce(toolObj, tgt, {0, -4}); }
 };
 
 }  // namespace lrc
