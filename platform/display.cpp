@@ -43,7 +43,21 @@ struct Display::Impl {
     int reqW = 0, reqH = 0, reqFull = -1;
     // What the screen shows now, for renderIfChanged.
     bool shownValid = false;
-    std::uint64_t shownDigest = 0;
+    std::uint64_t shownFrame = 0;
+    std::vector<Painter::Item> shown;
+    // Windowed: the frame is drawn here and copied to the window, so a later frame can draw
+    // only where something changed (a window's own buffers do not keep their contents).
+    SDL_Texture* canvas = nullptr;
+    bool canvasTried = false;
+    int partialFrames = 0;
+
+    bool useCanvas();
+    void present();
+    void dropCanvas() {
+        if (canvas) SDL_DestroyTexture(canvas);
+        canvas = nullptr;
+        canvasTried = false;
+    }
 
     static int SDLCALL watch(void* self, SDL_Event* ev);
     void windowed();
@@ -158,6 +172,7 @@ Display::Display(DisplayOptions o) : impl_(std::make_unique<Impl>()) {
 
 Display::~Display() {
     impl_->painter.reset();
+    impl_->dropCanvas();
     if (impl_->shot) SDL_DestroyTexture(impl_->shot);
     if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
     if (impl_->surface) SDL_FreeSurface(impl_->surface);
@@ -176,23 +191,112 @@ bool Display::headless() const { return impl_->opts.headless; }
 SDL_Window* Display::window() const { return impl_->window; }
 bool Display::backgrounded() const { return impl_->backgrounded; }
 
+// Sets the canvas as the target, scaled so the painter draws in logical pixels.
+bool Display::Impl::useCanvas() {
+    if (!window) return false;
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return false;
+    // The letterboxed area of the window, in its own pixels.
+    float k = std::min(static_cast<float>(ow) / kLogicalW, static_cast<float>(oh) / kLogicalH);
+    int cw = std::max(1, static_cast<int>(std::lround(kLogicalW * k)));
+    int ch = std::max(1, static_cast<int>(std::lround(kLogicalH * k)));
+    if (canvas) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(canvas, nullptr, nullptr, &w, &h);
+        if (w != cw || h != ch) dropCanvas();
+    }
+    if (!canvas && !canvasTried) {
+        canvasTried = true;
+        if (SDL_RenderTargetSupported(renderer))
+            canvas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, cw, ch);
+        if (canvas) {
+            // Copied 1:1 and opaque: the cheapest copy a software GL has.
+            SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(canvas, SDL_ScaleModeNearest);
+        }
+    }
+    if (!canvas || SDL_SetRenderTarget(renderer, canvas) != 0) return false;
+    SDL_RenderSetScale(renderer, static_cast<float>(cw) / kLogicalW, static_cast<float>(ch) / kLogicalH);
+    return true;
+}
+
+void Display::Impl::present() {
+    if (!window) {
+        SDL_RenderFlush(renderer);
+        return;
+    }
+    if (SDL_GetRenderTarget(renderer) == canvas && canvas) {
+        SDL_SetRenderTarget(renderer, nullptr);
+        int ow = 0, oh = 0, cw = 0, ch = 0;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        SDL_QueryTexture(canvas, nullptr, nullptr, &cw, &ch);
+        if (cw != ow || ch != oh) {  // letterbox bars
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+        }
+        SDL_RenderCopy(renderer, canvas, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer);
+}
+
 void Display::render(Engine& e) {
     if (!impl_->ok) return;
     Impl& d = *impl_;
+    d.useCanvas();
     d.painter->paint(e);
-    // Taken after drawing: the pictures rasterized for this frame are part of what it shows.
-    std::uint64_t digest = d.painter->digest(e);
-    if (d.window) SDL_RenderPresent(d.renderer);
-    else SDL_RenderFlush(d.renderer);
+    d.present();
+    // Surveyed after drawing: the pictures rasterized for this frame are part of what it shows.
     // A stand-in picture (draft, other size) is replaced on a later frame: that frame must draw.
+    d.shown = d.painter->survey(e);
+    d.shownFrame = d.painter->frameDigest(e);
     d.shownValid = d.painter->sprites.standIns() == 0;
-    d.shownDigest = digest;
 }
 
 bool Display::renderIfChanged(Engine& e) {
     if (!impl_->ok) return false;
-    if (impl_->shownValid && impl_->painter->digest(e) == impl_->shownDigest) return false;
-    render(e);
+    Impl& d = *impl_;
+    std::vector<Painter::Item> now = d.painter->survey(e);
+    if (!d.shownValid || d.painter->frameDigest(e) != d.shownFrame || now.size() != d.shown.size()) {
+        render(e);
+        return true;
+    }
+    // The same objects in the same order: draw again only around those that changed.
+    std::vector<SDL_Rect> dirty;
+    double area = 0;
+    bool full = false;
+    auto add = [&](const SDL_FRect& r) {
+        if (r.w <= 0 || r.h <= 0) return;
+        SDL_Rect q{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                   static_cast<int>(std::ceil(r.w)) + 1, static_cast<int>(std::ceil(r.h)) + 1};
+        SDL_Rect screen{0, 0, kLogicalW, kLogicalH}, in;
+        if (!SDL_IntersectRect(&q, &screen, &in)) return;
+        // Overlapping areas become one, so nothing is drawn twice over.
+        for (auto it = dirty.begin(); it != dirty.end();) {
+            if (SDL_HasIntersection(&*it, &in)) {
+                SDL_UnionRect(&*it, &in, &in);
+                it = dirty.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        dirty.push_back(in);
+    };
+    for (std::size_t i = 0; i < now.size() && !full; ++i) {
+        const Painter::Item &a = d.shown[i], &b = now[i];
+        if (a.object != b.object || (a.digest != b.digest && (a.text || b.text))) full = true;
+        else if (a.digest != b.digest) add(a.bounds), add(b.bounds);
+    }
+    if (!full && dirty.empty()) return false;
+    for (auto& r : dirty) area += static_cast<double>(r.w) * r.h;
+    if (full || dirty.size() > 4 || area > 0.4 * kLogicalW * kLogicalH || (d.window && !d.useCanvas())) {
+        render(e);
+        return true;
+    }
+    d.painter->paintInside(e, dirty);
+    d.present();
+    ++d.partialFrames;
+    d.shown = std::move(now);
+    d.shownValid = d.painter->sprites.standIns() == 0;
     return true;
 }
 
@@ -299,6 +403,7 @@ bool Display::pollEvents(Engine& e) {
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         d.updateRasterScale();
+                        d.dropCanvas();
                         d.shownValid = false;
                         break;
                     case SDL_WINDOWEVENT_EXPOSED: d.shownValid = false; break;
@@ -315,6 +420,7 @@ bool Display::pollEvents(Engine& e) {
             case SDL_RENDER_TARGETS_RESET:  // only render targets lost their contents
                 if (d.shot) SDL_DestroyTexture(d.shot);
                 d.shot = nullptr;
+                d.dropCanvas();
                 d.shownValid = false;
                 break;
             default: break;
@@ -350,6 +456,7 @@ void Display::waitForInput(int ms) {
 
 void Display::dropTextures() {
     impl_->shownValid = false;
+    impl_->dropCanvas();
     if (impl_->painter) impl_->painter->dropTextures();
     if (impl_->shot) {
         SDL_DestroyTexture(impl_->shot);
@@ -377,6 +484,7 @@ DisplayStats Display::stats() const {
     s.cachedPictures = p.sprites.store().count();
     s.cachedTexts = p.texts.store().count();
     s.standIns = p.sprites.standIns();
+    s.partialFrames = impl_->partialFrames;
     return s;
 }
 

@@ -31,6 +31,7 @@ struct DisplayStats {
     std::size_t textureBytes = 0;  ///< bytes held by cached textures now
     int cachedPictures = 0, cachedTexts = 0;
     int standIns = 0;          ///< pictures the last drawing showed at a draft or another size
+    int partialFrames = 0;     ///< frames drawn only around what changed, since start
 };
 
 /// The game's screen: 1920x1080 logical pixels, letterboxed in a resizable window,

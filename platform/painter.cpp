@@ -252,18 +252,22 @@ struct Digest {
 }  // namespace
 
 // Mirrors what paint() and the draw functions read; a field added there belongs here too.
-std::uint64_t Painter::digest(const Engine& e) {
-    Digest d;
-    d.add(e.camera.position);
-    d.add(e.camera.orthoSize);
-    d.add(e.camera.screenW);
-    d.add(e.camera.screenH);
-    d.add(rasterScale);
-    d.add(sprites.generation());
+std::vector<Painter::Item> Painter::survey(const Engine& e) {
+    PaintFrame f{&e.camera, e.camera.pixelsPerUnit(), static_cast<float>(e.camera.screenW),
+                 static_cast<float>(e.camera.screenH)};
+    std::vector<Item> out;
     for (GameObject* o : paintOrder(e)) {
-        d.add(o);
-        d.add(o->localToWorld());
+        Digest d;
+        Item it;
+        it.object = o;
+        Affine m = o->localToWorld();
+        d.add(m);
         d.add(o->size);
+        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+        auto cover = [&](Vec2 c, float rx, float ry) {
+            minX = std::min(minX, c.x - rx), maxX = std::max(maxX, c.x + rx);
+            minY = std::min(minY, c.y - ry), maxY = std::max(maxY, c.y + ry);
+        };
         if (auto* im = o->get<Image>(); im && im->enabled()) {
             d.add(1);
             d.text(im->sprite.path);
@@ -273,6 +277,8 @@ std::uint64_t Painter::digest(const Engine& e) {
             d.add(im->fillOrigin);
             d.add(im->preserveAspect);
             if (auto* b = o->get<Button>()) d.add(b->enabled() && b->interactable);
+            Placement p = f.place(*o, o->size.x * 0.5f, o->size.y * 0.5f);
+            cover(p.centre, std::fabs(p.ex.x) + std::fabs(p.ey.x), std::fabs(p.ex.y) + std::fabs(p.ey.y));
         }
         if (auto* tx = o->get<Text>(); tx && tx->enabled()) {
             d.add(2);
@@ -281,6 +287,7 @@ std::uint64_t Painter::digest(const Engine& e) {
             d.add(tx->fontSize);
             d.add(tx->align);
             d.add(tx->bold);
+            it.text = true;
         }
         for (auto* ps : o->getAll<ParticleSystem>()) {
             if (!ps->enabled()) continue;
@@ -291,34 +298,81 @@ std::uint64_t Painter::digest(const Engine& e) {
                 d.add(q.size);
                 d.add(q.color);
                 d.add(q.rotation);
+                // A turned picture of a taller aspect reaches further: a generous square.
+                float r = q.size * f.ppu * 1.5f;
+                cover(f.cam->worldToScreen(q.position), r, r);
             }
         }
+        it.digest = d.h;
+        // A pixel or two of filtering beyond the edge.
+        constexpr float kPad = 3;
+        if (maxX >= minX) it.bounds = {minX - kPad, minY - kPad, maxX - minX + 2 * kPad, maxY - minY + 2 * kPad};
+        out.push_back(it);
     }
+    return out;
+}
+
+std::uint64_t Painter::frameDigest(const Engine& e) const {
+    Digest d;
+    d.add(e.camera.position);
+    d.add(e.camera.orthoSize);
+    d.add(e.camera.screenW);
+    d.add(e.camera.screenH);
+    d.add(rasterScale);
     return d.h;
 }
 
-void Painter::paint(Engine& e) {
+void Painter::begin(Engine& e, PaintFrame& f, bool& newScene) {
     ++frame_;
     sprites.beginFrame(frame_, rasterBudgetMs);
     texts.beginFrame(frame_);
-    PaintFrame f{&e.camera, e.camera.pixelsPerUnit(), static_cast<float>(e.camera.screenW),
-            static_cast<float>(e.camera.screenH)};
+    f = PaintFrame{&e.camera, e.camera.pixelsPerUnit(), static_cast<float>(e.camera.screenW),
+                   static_cast<float>(e.camera.screenH)};
     sprites.keepPixels = software_ && tintCopies;
-    bool newScene = e.sceneLoadedFrame() != sceneFrame_;
+    newScene = e.sceneLoadedFrame() != sceneFrame_;
     sceneFrame_ = e.sceneLoadedFrame();
     if (newScene) sceneChanged(e, f);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+}
+
+void Painter::drawAll(Engine& e, const PaintFrame& f) {
     for (GameObject* o : paintOrder(e)) {
         if (auto* im = o->get<Image>(); im && im->enabled()) drawImage(f, *o, *im);
         if (auto* tx = o->get<Text>(); tx && tx->enabled()) drawText(f, *o, *tx);
         for (auto* ps : o->getAll<ParticleSystem>())
             if (ps->enabled()) drawParticles(f, *o, *ps);
     }
+}
+
+void Painter::end(bool newScene) {
     // Trimmed after drawing, so nothing this frame uses is evicted. A new scene keeps only
     // what it uses and what it may show.
     sprites.trim(newScene ? 0 : textureBudget / 4 * 3);
     texts.trim(newScene ? 0 : textureBudget / 4);
+}
+
+void Painter::paint(Engine& e) {
+    PaintFrame f{};
+    bool newScene = false;
+    begin(e, f, newScene);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    drawAll(e, f);
+    end(newScene);
+}
+
+void Painter::paintInside(Engine& e, const std::vector<SDL_Rect>& clips) {
+    PaintFrame f{};
+    bool newScene = false;
+    begin(e, f, newScene);
+    for (const SDL_Rect& c : clips) {
+        SDL_RenderSetClipRect(renderer_, &c);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &c);
+        drawAll(e, f);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    end(newScene);
 }
 
 // The pictures a scene may show, hidden ones too, rasterized now at the sizes they are laid

@@ -7,11 +7,15 @@
 #include <cstdint>
 #include <vector>
 
+#include <SDL_rect.h>
+
 #include "common/engine.hpp"
 #include "platform/texture_cache.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace lrc {
 
@@ -37,9 +41,20 @@ public:
 
     /// Clears and draws every object of the scene (no present).
     void paint(Engine& e);
-    /// A digest of everything paint() reads from the scene and the caches: while it stays
-    /// the same, a new paint would draw the same pixels.
-    std::uint64_t digest(const Engine& e);
+    /// Draws again only inside `clips` (logical pixels), over what the target holds.
+    void paintInside(Engine& e, const std::vector<SDL_Rect>& clips);
+
+    /// What one painted object shows, for drawing only what changed.
+    struct Item {
+        const GameObject* object = nullptr;
+        std::uint64_t digest = 0;   ///< every field the draw functions read
+        SDL_FRect bounds{};         ///< where it may draw, logical pixels (texts: unknown, see `text`)
+        bool text = false;          ///< draws a text, whose extent is known only once rendered
+    };
+    /// The objects paint() would draw, in order, with their digests and bounds.
+    std::vector<Item> survey(const Engine& e);
+    /// A digest of what every object's drawing depends on beside the object (camera, scale).
+    std::uint64_t frameDigest(const Engine& e) const;
     void dropTextures();
 
     float rasterScale = 1;            ///< output pixels per logical pixel (sharp pictures on large windows)
@@ -65,6 +80,9 @@ private:
     SDL_Texture* softDot();
 
     void sceneChanged(Engine& e, const PaintFrame& f);
+    void begin(Engine& e, PaintFrame& f, bool& newScene);
+    void drawAll(Engine& e, const PaintFrame& f);
+    void end(bool newScene);
 
     SDL_Renderer* renderer_;
     bool software_;

@@ -1,11 +1,13 @@
 // Drawing only when something visible changed must never hide a change: a stretch of
 // level 1, played by its own end-to-end script, drawn every frame into one screen and
-// only on change into another, compared pixel for pixel after every frame.
+// only on change (and then only around what changed) into another, compared pixel for
+// pixel after every frame.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -91,6 +93,9 @@ TEST(DrawOnChange, LevelOneLooksTheSameDrawnOnlyOnChange) {
         // Still stretches (the notice, the level choice) are skipped; the alarm's moving ones are not.
         EXPECT_GT(host.skipped, host.frames / 10) << "drawing on change skipped almost nothing";
         EXPECT_LT(host.skipped, host.frames * 9 / 10);
+        EXPECT_GT(onChange.stats().partialFrames, 0) << "no frame was drawn only around what changed";
+        std::printf("%d frames: %d not drawn, %d drawn only around what changed\n", host.frames, host.skipped,
+                    onChange.stats().partialFrames);
     }
     fs::remove_all(prefs);
 }
