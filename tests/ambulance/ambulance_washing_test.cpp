@@ -110,6 +110,18 @@ TEST_F(AmbWashScreen, HomeForgetsTheCaseAndGoesBackToTheCases) {
     EXPECT_EQ(sounds("PlayMenuIconSound"), 1);
 }
 
+TEST_F(AmbWashScreen, TheValidatorNamesATrayButtonCalledOtherwiseAndAMissingWheel) {
+    std::vector<std::string> problems;
+    w->validate(problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    icon(1).setName("soap");
+    car->child(1)->setName("wheel");
+    w->validate(problems);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("must be named \"soapGun\""), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("\"tyreImage (1)\""), std::string::npos) << problems[1];
+}
+
 struct AmbBrush : AmbToolTest {
     brushHandler2* brush = nullptr;
     GameObject *holder = nullptr, *self = nullptr, *out = nullptr;

@@ -131,3 +131,41 @@ TEST_F(AmbDrag, AMissingSlotEndsTheStepThereWithOneLineNamingIt) {
 
 }  // namespace
 }  // namespace lrc
+
+namespace lrc {
+namespace {
+
+std::vector<std::string> problemsOf(const Component& c) {
+    std::vector<std::string> out;
+    for (const Expectation& x : c.type().expects)
+        if (std::string p = x.check(c); !p.empty()) out.push_back(p);
+    c.validate(out);
+    return out;
+}
+
+bool mentions(const std::vector<std::string>& problems, const std::string& what) {
+    for (const std::string& p : problems)
+        if (p.find(what) != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(AmbDrag, TheValidatorReadsTheRuleTables) {
+    Amb& stray = amb("spoon", {0, 0});
+    EXPECT_TRUE(mentions(problemsOf(stray), "no rule names a tool \"spoon\""));
+
+    Amb& gun = amb("watergun", {200, 0});
+    target("dust", {400, 0});
+    gun.items = {&e.create("drops", canvas)};
+    const auto gunProblems = problemsOf(gun);
+    EXPECT_TRUE(mentions(gunProblems, "needs `jack` set"));
+    EXPECT_TRUE(mentions(gunProblems, "entry 1 is not set"));
+
+    Amb& towel = amb("towel", {-200, 0});
+    towel.hint_Img = Obj();
+    const auto towelProblems = problemsOf(towel);
+    EXPECT_TRUE(mentions(towelProblems, "`hint_Img` set"));
+    EXPECT_TRUE(mentions(towelProblems, "touching \"polish\" has no such target"));
+}
+
+}  // namespace
+}  // namespace lrc
