@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "common/audio.hpp"
+#include "common/engine.hpp"
 #include "common/log.hpp"
 #include "common/registry.hpp"
 #include "common/ui.hpp"
@@ -87,6 +88,46 @@ TEST(Validate, AMissingOrBrokenSceneListIsAProblem) {
     EXPECT_NE(problems[0].find("scene 'A' is listed twice"), std::string::npos) << problems[0];
     EXPECT_NE(problems[1].find("\"../B\" is not a scene name"), std::string::npos) << problems[1];
     EXPECT_NE(problems[2].find("3 is not a scene name"), std::string::npos) << problems[2];
+}
+
+}  // namespace
+}  // namespace lrc
+
+namespace lrc {
+namespace {
+
+struct RequiredProbe : Behaviour<RequiredProbe> {
+    static constexpr const char* kTypeName = "RequiredProbe";
+    Obj panel, hint;
+    CRef<AudioSource> music;
+    float speed = 0;
+    static void describe(Describe<RequiredProbe>& d) {
+        d.field("panel", &RequiredProbe::panel).required()
+         .field("hint", &RequiredProbe::hint)
+         .field("music", &RequiredProbe::music).required();
+    }
+};
+
+std::vector<std::string> unmet(const Component& c) {
+    std::vector<std::string> out;
+    for (auto& x : c.type().expects)
+        if (std::string w = x.check(c); !w.empty()) out.push_back(w);
+    return out;
+}
+
+TEST(Validate, RequiredReferenceFieldsAreReportedWhileUnset) {
+    Engine e;
+    GameObject& o = e.create("o");
+    auto& p = o.add<RequiredProbe>();
+    EXPECT_EQ(unmet(p), (std::vector<std::string>{"`panel` set", "`music` set"})) << "`hint` may stay unset";
+    p.panel = &e.create("panel");
+    p.music = &o.add<AudioSource>();
+    EXPECT_EQ(unmet(p), std::vector<std::string>{});
+
+    TypeInfo t;
+    Describe<RequiredProbe> d(t);
+    EXPECT_THROW(d.field("speed", &RequiredProbe::speed).required(), std::logic_error)
+        << "only a reference can be required";
 }
 
 }  // namespace
