@@ -7,6 +7,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/content_paths.hpp"
 #include "common/input.hpp"
 #include "common/scene_loader.hpp"
 
@@ -20,9 +21,9 @@ fs::path outputPath(const std::string& name) {
     if (p.is_relative()) {
         const char* out = std::getenv("LRC_OUT");
         // Under the build folder by default, so a run from the source tree leaves no stray files there.
-        fs::path build = fs::path(LRC_SCRIPT_OUT_DIR).parent_path();
+        const fs::path& build = contentPaths().scriptOut;
         if (out && *out) p = fs::path(out) / p;
-        else if (fs::is_directory(build, ec)) p = fs::path(LRC_SCRIPT_OUT_DIR) / p;
+        else if (!build.empty()) p = build / p;
     }
     if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
     return p;

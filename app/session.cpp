@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/content_paths.hpp"
 #include "app/demo.hpp"
 #include "app/dump.hpp"
 #include "app/frame_log.hpp"
@@ -31,11 +32,6 @@ constexpr double kHeadlessCap = 600;
 constexpr std::chrono::microseconds kStep(16667);  // seconds of game time a script-less headless run may take
 
 void error(const std::string& msg) { std::fprintf(stderr, "little-rescue-crew: %s\n", msg.c_str()); }
-
-fs::path contentDir() {
-    const char* env = std::getenv("LRC_CONTENT");
-    return env && *env ? fs::path(env) : fs::path(LRC_CONTENT_DIR);
-}
 
 // Frames for the script runner: the simulated clock, shown in the window when there is one.
 class LoopHost : public ScriptHost {
@@ -194,8 +190,13 @@ int validate(const fs::path& content) {
 }  // namespace
 
 int runSession(const Options& o) {
-    fs::path content = contentDir();
-    setAssetRoots({content, fs::path(LRC_GEN_DIR)});
+    const ContentPaths& paths = contentPaths();
+    if (paths.content.empty()) {
+        error("cannot find the game's content beside the executable; set LRC_CONTENT to its folder");
+        return 2;
+    }
+    fs::path content = paths.content;
+    setAssetRoots(paths.assetRoots);
 
     Script script;
     if (!o.script.empty()) {
