@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "common/assets.hpp"
 #include "common/input.hpp"
 #include "common/log.hpp"
 #include "platform/painter.hpp"
@@ -61,6 +62,9 @@ struct Display::Impl {
 
     static int SDLCALL watch(void* self, SDL_Event* ev);
     void windowed();
+    void setIcon();
+    void toggleFullscreen();
+    int playerFull = -1;  ///< the player's own choice by F11 or Alt+Enter; -1 = none yet
     void headless();
     SDL_Point fitted(int w, int h) const;
     void updateRasterScale();
@@ -100,6 +104,28 @@ SDL_Point Display::Impl::fitted(int w, int h) const {
     return {w, h};
 }
 
+// The window carries the same picture as the menu entry; a missing icon costs nothing else.
+void Display::Impl::setIcon() {
+    std::string file = resolveAsset("sprites/app/icon.svg").string();
+    if (file.empty()) return;
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, 256, 256) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!icon) return logError("display: cannot load the window icon " + file);
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+// The desktop keys: the player's choice then outlasts the menu's request for full screen.
+void Display::Impl::toggleFullscreen() {
+    if (!window) return;
+    bool full = !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+    playerFull = full;
+    SDL_SetWindowFullscreen(window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    updateRasterScale();
+    shownValid = false;
+}
+
 void Display::Impl::windowed() {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");   // mouse stays mouse
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");   // touches arrive as mouse events: one pointer path
@@ -119,6 +145,7 @@ void Display::Impl::windowed() {
     if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow("Little Rescue Crew", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) return logError(sdlError("cannot open a window"));
+    setIcon();
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     bool software = false;
     if (!renderer) {
@@ -387,7 +414,11 @@ bool Display::pollEvents(Engine& e) {
                 ptr.pointerMove({static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)});
                 break;
             case SDL_KEYDOWN:
-                if (!ev.key.repeat) e.system<Keyboard>().press(keyName(ev.key.keysym.sym));
+                if (ev.key.repeat) break;
+                if (ev.key.keysym.sym == SDLK_F11 ||
+                    (ev.key.keysym.sym == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT)))
+                    d.toggleFullscreen();
+                else e.system<Keyboard>().press(keyName(ev.key.keysym.sym));
                 break;
             case SDL_WINDOWEVENT:
                 switch (ev.window.event) {
@@ -434,6 +465,7 @@ void Display::applyResolution(int w, int h, bool fullscreen) {
     Impl& d = *impl_;
     if (!d.window || w <= 0 || h <= 0) return;
     bool full = d.opts.fullscreen || (fullscreen && !d.opts.windowed);
+    if (d.playerFull >= 0) full = d.playerFull;
     // Each menu start asks again; a window the player resized keeps its size.
     if (w == d.reqW && h == d.reqH && int(full) == d.reqFull) return;
     d.reqW = w;

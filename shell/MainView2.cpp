@@ -16,6 +16,7 @@ void MainView2::describe(Describe<MainView2>& d) {
      .field("OptionGrid", &MainView2::OptionGrid).required()
      .field("PrivacyPanel", &MainView2::PrivacyPanel).required()
      .field("fire", &MainView2::fire).required()
+     .field("gate", &MainView2::gate)
      .action("OnFunctbtn", &MainView2::OnFunctbtn)
      .action("OnBackKeyPressed", &MainView2::OnBackKeyPressed);
 }
@@ -48,10 +49,10 @@ void MainView2::OnFunctbtn() {
 
     if (name == "PrivacyButton" || name == "VisitButton") {
         click();
-        p.openUrl(p.config.privacyUrl);
+        throughGate([&p] { p.openUrl(p.config.privacyUrl); });
     } else if (name == "rateButton") {
         click();
-        p.openUrl(p.config.storeUrl + urlEncode(p.config.appId));
+        throughGate([&p] { p.openUrl(p.config.storeUrl + urlEncode(p.config.appId)); });
     } else if (name == "MoreGamesButton") {
         p.openUrl("");
     } else if (name == "QuitButton") {
@@ -73,6 +74,12 @@ void MainView2::OnFunctbtn() {
         hide(PrivacyPanel);
         show(fire);
     }
+}
+
+// Nothing leaves the game on a child's tap: a grown-up answers the gate first.
+void MainView2::throughGate(std::function<void()> then) {
+    if (gate) gate->ask(std::move(then));
+    else then();
 }
 
 }  // namespace lrc

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/component.hpp"
+#include "shell/ParentalGate.hpp"
 
 namespace lrc {
 
@@ -14,6 +15,7 @@ public:
     Obj OptionGrid;       ///< fold-out grid; its Animator has "grid_In" and "grid_out"
     Obj PrivacyPanel;     ///< privacy notice with accept button and policy link
     Obj fire;             ///< menu content hidden while the notice is up
+    CRef<ParentalGate> gate;  ///< asked before a page opens; none = the page opens at once
 
     static void describe(Describe<MainView2>& d);
 
@@ -24,6 +26,7 @@ public:
     void OnBackKeyPressed();
 
 private:
+    void throughGate(std::function<void()> then);
     bool gridOpen = false;
 };
 

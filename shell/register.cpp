@@ -10,6 +10,7 @@
 #include "shell/MySelection2.hpp"
 #include "shell/MySplashScene.hpp"
 #include "shell/Number_Counter.hpp"
+#include "shell/ParentalGate.hpp"
 #include "shell/PauseGame.hpp"
 #include "shell/Play_TimeDetector2.hpp"
 #include "shell/RotateTweenHelper.hpp"
@@ -28,6 +29,7 @@ namespace lrc {
 void registerShell(Registry& r) {
     r.add<SoundManager2>();
     r.add<SoundSetting>();
+    r.add<ParentalGate>();
     r.add<MySplashScene>();
     r.add<MainView2>();
     r.add<loadScene2>();
