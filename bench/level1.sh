@@ -36,8 +36,9 @@ trap cleanup EXIT
 jobs="$(( $(nproc) > 8 ? 8 : $(nproc) ))"
 build() {  # $1 source, $2 build folder
   [ -f "$2/CMakeCache.txt" ] ||
-    cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DLRC_BENCH=OFF >/dev/null
-  cmake --build "$2" --target little-rescue-crew -j"$jobs" >/dev/null
+    cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DLRC_BENCH=OFF >"$work/cmake.log" 2>&1
+  cmake --build "$2" --target little-rescue-crew -j"$jobs" >"$work/build.log" 2>&1 ||
+    { tail -20 "$work/build.log" >&2; exit 1; }
 }
 if [ -z "$base_build" ] || [ ! -x "$base_build/little-rescue-crew" ]; then
   worktree="$work/base-src"
@@ -105,7 +106,7 @@ def timev(path):
 
 def frames(path):
     out = {"slow": 0, "worst": 0.0, "switch": {}}
-    pending, asked = {}, []
+    pending, asked, last_scene = {}, [], None
     for line in open(path):
         f = line.split()
         if f[0] == "request":
@@ -117,9 +118,11 @@ def frames(path):
             for s in asked:
                 pending[s] = t - work_ms
             asked = []
-            if first != "1":
+            # A scene's first frames: the one that built and first drew it, the one its starts ran in.
+            if first != "1" and scene == last_scene:
                 out["worst"] = max(out["worst"], work_ms)
                 out["slow"] += work_ms > 33
+            last_scene = scene
             if scene in pending and drawn == "1" and standins == 0:
                 out["switch"].setdefault(scene, []).append(t - pending.pop(scene))
     return out

@@ -1,6 +1,7 @@
 #include "platform/painter.hpp"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -348,6 +349,9 @@ void Painter::end(bool newScene) {
     // what it uses and what it may show.
     sprites.trim(newScene ? 0 : textureBudget / 4 * 3);
     texts.trim(newScene ? 0 : textureBudget / 4);
+    // What the old scene's pictures and the rasterizer's scratch buffers held goes back to
+    // the system, not to a heap that only grows scene after scene.
+    if (newScene) malloc_trim(0);
 }
 
 void Painter::paint(Engine& e) {
@@ -378,7 +382,8 @@ void Painter::paintInside(Engine& e, const std::vector<SDL_Rect>& clips) {
 // The pictures a scene may show, hidden ones too, rasterized now at the sizes they are laid
 // out at: a panel that appears later then costs its frame nothing. Within the budget.
 void Painter::sceneChanged(Engine& e, const PaintFrame& f) {
-    const std::size_t cap = textureBudget / 4 * 3;
+    // Half the budget: what the scene shows later must fit beside it.
+    const std::size_t cap = textureBudget / 2;
     auto budgetMs = rasterBudgetMs;
     sprites.beginFrame(frame_, 0);  // the load's frame has no budget: this is what the loading screen covers
     e.forEach([&](GameObject& o) {

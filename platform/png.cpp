@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace lrc {
@@ -54,18 +56,45 @@ bool writePng(const SDL_Surface* s, const std::string& file, std::string* error)
             pb = b;
         }
     }
-    z_stream z{};
-    // Run-length matching: most of a frame is runs of one colour, which it finds at once.
-    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return fail("deflate unavailable");
-    std::vector<unsigned char> packed(deflateBound(&z, static_cast<uLong>(raw.size())));
-    z.next_in = raw.data();
-    z.avail_in = static_cast<uInt>(raw.size());
-    z.next_out = packed.data();
-    z.avail_out = static_cast<uInt>(packed.size());
-    int rc = deflate(&z, Z_FINISH);
-    std::size_t packedSize = z.total_out;
-    deflateEnd(&z);
-    if (rc != Z_STREAM_END) return fail("deflate failed");
+    // Strips of rows deflated on their own threads and joined into one zlib stream: each but
+    // the last ends on a byte boundary (a sync flush), so they follow each other as they are.
+    const int strips = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::max(1, h / 64));
+    std::vector<std::vector<unsigned char>> parts(static_cast<std::size_t>(std::min(strips, 8)));
+    std::vector<uLong> sums(parts.size());
+    std::vector<int> ok(parts.size(), 0);
+    auto work = [&](std::size_t i) {
+        std::size_t rows = (static_cast<std::size_t>(h) + parts.size() - 1) / parts.size();
+        std::size_t from = std::min(raw.size(), i * rows * row), to = std::min(raw.size(), (i + 1) * rows * row);
+        z_stream z{};
+        // Run-length matching: most of a frame is runs of one colour, which it finds at once.
+        if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK) return;
+        parts[i].resize(deflateBound(&z, static_cast<uLong>(to - from)) + 16);
+        z.next_in = raw.data() + from;
+        z.avail_in = static_cast<uInt>(to - from);
+        z.next_out = parts[i].data();
+        z.avail_out = static_cast<uInt>(parts[i].size());
+        bool last = i + 1 == parts.size();
+        int rc = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+        ok[i] = last ? rc == Z_STREAM_END : rc == Z_OK && z.avail_in == 0;
+        parts[i].resize(z.total_out);
+        deflateEnd(&z);
+        sums[i] = adler32(adler32(0, nullptr, 0), raw.data() + from, static_cast<uInt>(to - from));
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < parts.size(); ++i) threads.emplace_back(work, i);
+    work(0);
+    for (auto& t : threads) t.join();
+    std::vector<unsigned char> packed{0x78, 0x01};
+    uLong sum = adler32(0, nullptr, 0);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (!ok[i]) return fail("deflate failed");
+        packed.insert(packed.end(), parts[i].begin(), parts[i].end());
+        std::size_t rows = (static_cast<std::size_t>(h) + parts.size() - 1) / parts.size();
+        std::size_t from = std::min(raw.size(), i * rows * row), to = std::min(raw.size(), (i + 1) * rows * row);
+        sum = adler32_combine(sum, sums[i], static_cast<z_off_t>(to - from));
+    }
+    put32(packed, static_cast<uint32_t>(sum));
+    const std::size_t packedSize = packed.size();
 
     std::vector<unsigned char> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     unsigned char ihdr[13];

@@ -1,6 +1,6 @@
 // A quick PNG writer for screenshots: 8-bit RGB, each row filtered by its left
-// neighbour, deflated fast. The game's flat colours compress well that way at a small
-// part of the time the default settings take.
+// neighbour, deflated fast in strips on several threads. The game's flat colours
+// compress well that way at a small part of the time the default settings take.
 #pragma once
 
 #include <string>
