@@ -13,7 +13,6 @@
 //       static const std::vector<const RuleTable<Tool>*>& rules();  // its tables, in dispatch order
 //       static void pulse(const Obj& o);               // makes `o` pop (enables its ScaleTweenHelper)
 //       static void describe(Describe<Tool>& d);       // list anchorPos and hint_Img there too
-//       static constexpr bool kStepsNeedHint = true;   // optional: no begin/end rule without a hint
 //   private:
 //       static const RuleTable<Tool>& washingRules();  // in Tool_washing.cpp, beside its handlers
 //       void blowDirt(GameObject& dirt);
@@ -38,7 +37,8 @@
 // whose component was disabled during the drag gets no drag end.
 //
 // The validator reads the same tables: a tool whose name no rule names, a
-// rule whose target the scene lacks, and a rule whose slots are unset.
+// rule whose target the scene lacks, a rule whose slots are unset, and what
+// a rule's own `check` finds.
 #pragma once
 
 #include <cstddef>
@@ -148,7 +148,6 @@ public:
         GameObject& me = this->gameObject();
         me.localScale = {1, 1, 1};
         anchorPos = me.anchoredPosition();
-        if (!present(hint_Img) && hintGuardsSteps()) return;
         show(hint_Img);
         runDrag(e, &DragRule<T>::begin);
     }
@@ -158,7 +157,6 @@ public:
     }
     void onEndDrag(const PointerEvent& e) override {
         snapHome();
-        if (!present(hint_Img) && hintGuardsSteps()) return;
         hide(hint_Img);
         runDrag(e, &DragRule<T>::end);
     }
@@ -203,12 +201,6 @@ protected:
     void playChildEffect(int c, bool on = true) { playEffect(this->gameObject().child(c), on); }
 
 private:
-    // A class that sets `static constexpr bool kStepsNeedHint = true` runs no
-    // begin or end rule while its hint is missing (the step stops there).
-    static constexpr bool hintGuardsSteps() {
-        if constexpr (requires { T::kStepsNeedHint; }) return T::kStepsNeedHint;
-        else return false;
-    }
     const T& self() const { return static_cast<const T&>(*this); }
     T& self() { return static_cast<T&>(*this); }
 
