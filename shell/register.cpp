@@ -3,6 +3,7 @@
 #include "common/statics.hpp"
 #include "shell/CheckingPanel2.hpp"
 #include "shell/GameManager.hpp"
+#include "shell/GrownUpsSettings.hpp"
 #include "shell/Loading2.hpp"
 #include "shell/Loading_firefighter2.hpp"
 #include "shell/MainView2.hpp"
@@ -30,6 +31,7 @@ void registerShell(Registry& r) {
     r.add<SoundManager2>();
     r.add<SoundSetting>();
     r.add<ParentalGate>();
+    r.add<GrownUpsSettings>();
     r.add<MySplashScene>();
     r.add<MainView2>();
     r.add<loadScene2>();

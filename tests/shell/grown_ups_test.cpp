@@ -1,4 +1,4 @@
-// The grown-ups' gate in the real menu scene, through the real input path.
+// The grown-ups' gate and settings in the real menu scene, through the real input path.
 #include <random>
 
 #include "common/input.hpp"
@@ -21,6 +21,9 @@ struct ParentalGateTest : ShellTest {
         registerShell(registry());
         installSceneLoader(e, LRC_CONTENT_DIR);
         e.platform().config.privacyUrl = "file:///privacy.html";
+        load();
+    }
+    void load() {
         ASSERT_TRUE(e.loadSceneNow("MainView"));
         runFor(1.0f);
         GameObject* panel = e.findPath("ParentalGate/GatePanel", true);
@@ -91,6 +94,29 @@ TEST_F(ParentalGateTest, RandomTapsAndHoldsPassItFarLessThanOnceIn200Tries) {
     }
     std::printf("parental gate: the monkey passed %d of %d tries\n", passes, tries);
     EXPECT_LT(passes * 200, tries);
+}
+
+TEST_F(ParentalGateTest, StartingOverClearsBothSidesProgressOnlyAfterYes) {
+    auto progress = [&] { return std::pair{e.prefs().getInt("Skip"), e.prefs().getInt("skip")}; };
+    e.prefs().setInt("Skip", 1);
+    e.prefs().setInt("skip", 1);
+    e.prefs().setInt("PrivacyAccepted", 1);
+    load();
+    tap("GrownUpsButton");
+    ASSERT_TRUE(gateUp());
+    for (char d : std::string(gate->answer)) tap(std::string("Key") + d);
+    ASSERT_TRUE(e.findPath("GrownUps/SettingsPanel")) << "the settings open once the gate is passed";
+    tap("StartOverButton");
+    runFor(0.3f);
+    tap("StartOverNo");
+    EXPECT_EQ(progress(), std::pair(1, 1)) << "no keeps the progress";
+    tap("StartOverButton");
+    runFor(0.3f);
+    tap("StartOverYes");
+    EXPECT_EQ(progress(), std::pair(0, 0));
+    EXPECT_FALSE(e.prefs().hasKey("Skip"));
+    EXPECT_FALSE(e.prefs().hasKey("skip"));
+    EXPECT_EQ(e.prefs().getInt("PrivacyAccepted"), 1) << "the notice stays accepted";
 }
 
 }  // namespace
