@@ -3,11 +3,14 @@
 # phases, play the scripted path to the phase, let a seeded monkey play there, then
 # check that the phase scripts can still finish the mission from what it left.
 #
-#   tools/deadend.sh [--build DIR] [--seeds N] [--first S] [--jobs J] [SCENE[/PHASE] ...]
+#   tools/deadend.sh [--build DIR] [--seeds N] [--first S] [--jobs J] [--longer K] [--every]
+#                    [SCENE[/PHASE] ...]
 #
 #   --build DIR   build folder with the game binary (default build/release)
 #   --seeds N     seeds per phase (default 20); --first S is the first seed (default 1)
 #   --jobs J      runs at once (default 4)
+#   --longer K    K times the random play of each phase
+#   --every       random play again at the start of every later phase too
 #   SCENE/PHASE   only these scenes or phases (default: every scene folder)
 #
 # Each failure prints its seed, the failing line of the composed script and the
@@ -19,6 +22,8 @@ build="$root/build/release"
 seeds=20
 first=1
 jobs=4
+longer=1
+every=0
 only=()
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -26,7 +31,9 @@ while [ $# -gt 0 ]; do
         --seeds) seeds="$2"; shift 2 ;;
         --first) first="$2"; shift 2 ;;
         --jobs) jobs="$2"; shift 2 ;;
-        -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --longer) longer="$2"; shift 2 ;;
+        --every) every=1; shift ;;
+        -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         -*) echo "deadend: unknown option $1" >&2; exit 2 ;;
         *) only+=("$1"); shift ;;
     esac
@@ -56,15 +63,15 @@ phases() { grep -v '^[[:space:]]*\(#\|$\)' "$(script "$1" phases)"; }
 
 # The scripted path to PHASE, the monkey, then every script from PHASE to the end, each
 # included where it is, so a failure names the phase script and its line.
-compose() {  # folder phase "seconds [avoid NAMES]" file
-    local dir="$1" phase="$2" play="$3" file="$4" name _ reached=0
+compose() {  # folder phase file
+    local dir="$1" phase="$2" file="$3" name secs rest reached=0
     {
         echo "# composed by tools/deadend.sh: $(basename "$dir"), random play at the start of '$phase'"
         echo "include $(script "$dir" start.lrc)"
-        while read -r name _; do
-            if [ "$name" = "$phase" ]; then
-                reached=1
-                echo "monkey $play"
+        while read -r name secs rest; do
+            [ "$name" = "$phase" ] && reached=1
+            if [ "$name" = "$phase" ] || { [ $every = 1 ] && [ $reached = 1 ]; }; then
+                echo "monkey $(awk -v s="${secs:-20}" -v k="$longer" 'BEGIN { print s * k }') $rest"
             fi
             echo "include $(script "$dir" "$name.lrc")"
         done < <(phases "$dir")
@@ -80,10 +87,10 @@ for dir in "$root"/tests/deadend/*/; do
     dir="${dir%/}"
     [ -f "$(script "$dir" phases)" ] || continue
     name="$(basename "$dir")"
-    while read -r phase play; do
+    while read -r phase _; do
         wanted "$name" "$phase" || continue
         mkdir -p "$out/$name"
-        compose "$dir" "$phase" "${play:-20}" "$out/$name/$phase.lrc"
+        compose "$dir" "$phase" "$out/$name/$phase.lrc"
         for ((s = first; s < first + seeds; ++s)); do echo "$name $phase $s" >> "$runs"; done
     done < <(phases "$dir")
 done
@@ -112,7 +119,7 @@ status=0
 while read -r scene phase _; do
     total=$(grep -c " $scene $phase " "$results" || true)
     dead=$(grep "^DEAD $scene $phase " "$results" | awk '{print $4}' | tr '\n' ' ' || true)
-    printf '%-14s %-12s %3d seeds  %s\n' "$scene" "$phase" "$total" "${dead:+dead ends with seeds: $dead}"
+    printf '%-18s %-12s %4d seeds  %s\n' "$scene" "$phase" "$total" "${dead:+dead ends with seeds: $dead}"
 done < <(awk '{print $1, $2}' "$runs" | uniq)
 while read -r _ scene phase seed; do
     status=1
