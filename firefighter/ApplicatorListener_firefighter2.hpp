@@ -106,8 +106,9 @@ private:
     void buffPolish(GameObject& polishImage);
     void showerBrushMove();
     void finisherPress(bool on);
-    /// Pops the bar, puts the tool away and unlocks the next tool.
-    void finishTool(std::size_t bar, std::size_t nextButton);
+    /// A washing tool's progress step: once the bar reaches `threshold` it pops,
+    /// the tool is put away, the next tool is unlocked and `stop` (if any) is called.
+    void washStep(float amount, std::size_t bar, float threshold, std::size_t next, void (SoundManager2::*stop)());
     Seq wait();
 
     // _rescue.cpp

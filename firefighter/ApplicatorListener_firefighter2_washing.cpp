@@ -181,35 +181,31 @@ void ApplicatorListener_firefighter2::buffPolish(GameObject& polishImage) {
 
 // --- progress steps -----------------------------------------------------------------
 
-void ApplicatorListener_firefighter2::finishTool(std::size_t bar, std::size_t nextButton) {
+void ApplicatorListener_firefighter2::washStep(float amount, std::size_t bar, float threshold, std::size_t next,
+                                               void (SoundManager2::*stop)()) {
+    if (!advance(amount, bar, threshold)) return;
     pulse(slot(bar));
     gameObject().setActive(false);
-    unlock(slot(nextButton));
+    unlock(slot(next));
+    if (stop) (SoundManager2::instance().*stop)();
 }
 
 void ApplicatorListener_firefighter2::HealthChange_blower() {
-    if (!advance(0.2f, blower::kBar, 0.99f)) return;
-    finishTool(blower::kBar, blower::kNext);
-    SoundManager2::instance().StopblowerSound();
+    washStep(0.2f, blower::kBar, 0.99f, blower::kNext, &SoundManager2::StopblowerSound);
 }
-
 void ApplicatorListener_firefighter2::HealthChange_Stain() {
-    if (!advance(0.3f, blower::kBar, 0.99f)) return;
-    finishTool(blower::kBar, blower::kNext);
-    SoundManager2::instance().StopWaterSpraySound();
+    washStep(0.3f, blower::kBar, 0.99f, blower::kNext, &SoundManager2::StopWaterSpraySound);
 }
-
 void ApplicatorListener_firefighter2::HealthChange_Shower() {
-    if (!advance(0.05f, waterPipe::kBar, 0.99f)) return;
-    finishTool(waterPipe::kBar, waterPipe::kNext);
-    SoundManager2::instance().StopWaterSpraySound();
+    washStep(0.05f, waterPipe::kBar, 0.99f, waterPipe::kNext, &SoundManager2::StopWaterSpraySound);
 }
-
 void ApplicatorListener_firefighter2::HealthChange_Sponge() {
-    if (!advance(0.023f, sponge::kBar, 0.98f)) return;
-    finishTool(sponge::kBar, sponge::kNext);
-    SoundManager2::instance().StopSoapSound();
+    washStep(0.023f, sponge::kBar, 0.98f, sponge::kNext, &SoundManager2::StopSoapSound);
 }
+void ApplicatorListener_firefighter2::HealthChange_Polish() {
+    washStep(0.04f, polish::kBar, 0.99f, polish::kNext, nullptr);
+}
+void ApplicatorListener_firefighter2::HealthChange_Towel() { washStep(0.04f, towel::kBar, 0.99f, towel::kNext, nullptr); }
 
 // The brush stays in the hand, so further bubbles repeat this completion harmlessly.
 void ApplicatorListener_firefighter2::HealthChange_Showerbrush() {
@@ -217,14 +213,6 @@ void ApplicatorListener_firefighter2::HealthChange_Showerbrush() {
     pulse(slot(brush::kBar));
     unlock(slot(brush::kNext));
     enable<Animator>(&gameObject());
-}
-
-void ApplicatorListener_firefighter2::HealthChange_Polish() {
-    if (advance(0.04f, polish::kBar, 0.99f)) finishTool(polish::kBar, polish::kNext);
-}
-
-void ApplicatorListener_firefighter2::HealthChange_Towel() {
-    if (advance(0.04f, towel::kBar, 0.99f)) finishTool(towel::kBar, towel::kNext);
 }
 
 void ApplicatorListener_firefighter2::HealthChange_finisher() {
