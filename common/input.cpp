@@ -1,6 +1,7 @@
 #include "common/input.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "common/ui.hpp"
@@ -54,6 +55,25 @@ template <class F> void sendTo(GameObject* o, unsigned h, F&& fn) {
         if ((c->hooks() & h) && c->isActiveAndEnabled() && !o->destroyPending()) fn(*c);
 }
 
+// The rectangle grown to the picture's touch size, along its own axes; a rectangle
+// squashed to nothing stays so.
+void touchCorners(const Engine& e, const GameObject& o, Vec2 q[4]) {
+    worldCorners(o, q);
+    auto* im = o.get<Image>();
+    if (!im || im->touchSize <= 0) return;
+    Vec2 ex = q[1] - q[0], ey = q[3] - q[0];
+    float ppu = e.camera.pixelsPerUnit();
+    auto grow = [&](Vec2 v) {
+        float px = std::hypot(v.x, v.y) * ppu;
+        return px > 0 && px < im->touchSize ? v * (im->touchSize / px) : v;
+    };
+    Vec2 c = (q[0] + q[2]) * 0.5f, gx = grow(ex) * 0.5f, gy = grow(ey) * 0.5f;
+    q[0] = c - gx - gy;
+    q[1] = c + gx - gy;
+    q[2] = c + gx + gy;
+    q[3] = c - gx + gy;
+}
+
 }  // namespace
 
 std::vector<GameObject*> drawOrder(const Engine& e, bool (*alsoDraw)(const GameObject&)) {
@@ -81,7 +101,7 @@ GameObject* PointerInput::raycast(Vec2 screen) const {
     for (GameObject* o : drawOrder(e)) {
         if (!isRaycastTarget(*o)) continue;
         Vec2 q[4];
-        worldCorners(*o, q);
+        touchCorners(e, *o, q);
         if (inside(q, w)) hit = o;
     }
     return hit;

@@ -21,6 +21,9 @@ public:
     int fillMethod = kFillNone;    ///< FillMethod
     int fillOrigin = 0;            ///< 0 = left/bottom/top(radial) start, 1 = the other side
     bool raycastTarget = true;     ///< receives the pointer
+    /// Smallest touch area, screen pixels each way, centred on the rectangle; 0 = the rectangle.
+    /// A small picture a child must hit takes touches over this much (at least 150).
+    float touchSize = 0;
     bool preserveAspect = false;
 
     static void describe(Describe<Image>& d) {
@@ -30,6 +33,7 @@ public:
          .enumField("fillMethod", &Image::fillMethod, {"none", "horizontal", "vertical", "radial"})
          .field("fillOrigin", &Image::fillOrigin)
          .field("raycastTarget", &Image::raycastTarget)
+         .field("touchSize", &Image::touchSize)
          .field("preserveAspect", &Image::preserveAspect);
     }
     /// Sizes the layout rectangle to the picture's native pixels.

@@ -249,6 +249,27 @@ TEST_F(InputFixture, ImageScaledToNothingCatchesNoTap) {
     EXPECT_EQ(probe.clicks, 2) << "a scale-0 image covers nothing";
 }
 
+TEST_F(InputFixture, TouchSizeGrowsASmallPictureToItAndNoFurther) {
+    auto& small = image("Small", {0, 0}, {60, 30});
+    auto& probe = small.add<Probe>();
+    small.add<Button>().onClick.push_back({Obj(&small), "Probe", "Click", "", false});
+    struct Row { float touchSize, scale; Vec2 offset; bool hits; };
+    const Row rows[] = {
+        {0, 1, {40, 0}, false},     {150, 1, {70, 0}, true},  {150, 1, {0, -70}, true},
+        {150, 1, {80, 0}, false},   {150, 1, {0, 80}, false}, {150, 2, {70, 70}, true},
+        {50, 1, {28, 0}, true},     {50, 1, {0, 20}, true},   {50, 1, {0, 27}, false},
+        {150, 0, {0, 0}, false},  // squashed to nothing: still nothing
+    };
+    for (auto& r : rows) {
+        small.get<Image>()->touchSize = r.touchSize;
+        small.localScale = {r.scale, r.scale, 1};
+        int before = probe.clicks;
+        click(Vec2{960, 540} + r.offset);
+        EXPECT_EQ(probe.clicks - before, r.hits ? 1 : 0)
+            << "touchSize " << r.touchSize << ", scale " << r.scale << ", offset " << r.offset.x << "," << r.offset.y;
+    }
+}
+
 TEST_F(InputFixture, DragReachesTopmostImageOnly) {
     auto& under = image("under", {0, 0}, {300, 300});
     auto& top = image("top", {0, 0}, {300, 300});
