@@ -118,6 +118,7 @@ PointerEvent PointerInput::event(Vec2 screen) const {
 void PointerInput::pointerDown(Vec2 screen) {
     if (down_) pointerUp(pos_);  // single touch: a second press ends the first
     down_ = true;
+    ++presses_;
     dragging_ = false;
     pos_ = downPos_ = screen;
     GameObject* hit = raycast(screen);

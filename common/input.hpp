@@ -22,6 +22,8 @@ public:
     void pointerMove(Vec2 screen);
     void pointerUp(Vec2 screen);
     bool isDown() const { return down_; }
+    /// Presses since the run began: a change tells that the player touched the screen.
+    long long presses() const { return presses_; }
     Vec2 position() const { return pos_; }
 
     /// Topmost raycast-target graphic under a screen point, or null.
@@ -34,6 +36,7 @@ private:
     PointerEvent event(Vec2 screen) const;
     Obj press_, drag_, hitAtDown_;
     bool down_ = false, dragging_ = false;
+    long long presses_ = 0;
     Vec2 pos_, downPos_;
 };
 

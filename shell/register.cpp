@@ -23,6 +23,7 @@
 #include "shell/Selection_firefighter2.hpp"
 #include "shell/SoundManager2.hpp"
 #include "shell/SoundSetting.hpp"
+#include "shell/SpokenPrompts.hpp"
 #include "shell/loadScene2.hpp"
 
 namespace lrc {
@@ -32,6 +33,7 @@ void registerShell(Registry& r) {
     r.add<SoundSetting>();
     r.add<ParentalGate>();
     r.add<GrownUpsSettings>();
+    r.add<SpokenPrompts>();
     r.add<MySplashScene>();
     r.add<MainView2>();
     r.add<loadScene2>();

@@ -1,4 +1,5 @@
 // The shell's scene files build without problems and start up as they should.
+#include "common/assets.hpp"
 #include "common/input.hpp"
 #include "common/scene_loader.hpp"
 #include "shell/MySelection2.hpp"
@@ -15,6 +16,7 @@ struct ShellSceneFileTest : ShellTest {
         registerEngineComponents();
         registerShell(registry());
         installSceneLoader(e, LRC_CONTENT_DIR);
+        setAssetRoots({LRC_CONTENT_DIR, LRC_GEN_DIR});  // the sound service reads its prompt table
         eventLog().clear();
     }
     std::vector<std::string> errors() const { return logged("error"); }
