@@ -141,17 +141,41 @@ void runWindowed(Engine& e, Display& d, FrameLog& log) {
     }
 }
 
-bool setUpPrefs(Engine& e, const Options& o) {
+std::unique_ptr<Prefs> openPrefs(const Options& o) {
     Prefs::setLogger([](const std::string& line) { logError(line); });
     fs::path dir = o.prefsDir.empty() ? Prefs::defaultDir() : fs::path(o.prefsDir);
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir)) {
         error("cannot use preference folder " + dir.string());
-        return false;
+        return nullptr;
     }
-    e.setPrefs(std::make_unique<Prefs>(dir / Prefs::fileName));
-    return true;
+    return std::make_unique<Prefs>(dir / Prefs::fileName);
+}
+
+// The window as the player left it last time: its size and a full-screen choice made with
+// F11 or Alt+Enter ("WindowFullScreen" 1 on, 2 off, absent none).
+DisplayOptions displayOptions(const Options& o, const Prefs& p) {
+    DisplayOptions d{o.headless, o.fullscreen, o.mute, o.windowed};
+    int w = p.getInt("WindowWidth"), h = p.getInt("WindowHeight");
+    if (w >= 320 && h >= 180 && w <= 16384 && h <= 16384) {
+        d.windowW = w;
+        d.windowH = h;
+    }
+    int full = p.getInt("WindowFullScreen");
+    d.playerFull = full == 1 ? 1 : full == 2 ? 0 : -1;
+    return d;
+}
+
+// Written once the window has closed, each key in one durable write of the whole store.
+void rememberWindow(const Display& d, Prefs& p) {
+    auto w = d.windowState();
+    if (!w) return;
+    if (w->w > 0 && w->h > 0) {
+        p.setInt("WindowWidth", w->w);
+        p.setInt("WindowHeight", w->h);
+    }
+    if (w->playerFull >= 0) p.setInt("WindowFullScreen", w->playerFull ? 1 : 2);
 }
 
 AppConfig appConfig(const fs::path& content) {
@@ -218,13 +242,16 @@ int runSession(const Options& o) {
     std::srand(static_cast<unsigned>(seed));
 
     // The display outlives the engine: scene objects still draw on it while they go.
-    Display display(DisplayOptions{o.headless, o.fullscreen, o.mute, o.windowed});
+    std::unique_ptr<Prefs> prefs = openPrefs(o);
+    if (!prefs) return 2;
+    Display display(displayOptions(o, *prefs));
     if (!display.ok()) {
         error(o.headless ? "cannot create the offscreen renderer" : "cannot open the game window");
         return 1;
     }
     Engine e;
-    if (!setUpPrefs(e, o)) return 2;
+    Prefs& store = *prefs;
+    e.setPrefs(std::move(prefs));
     auto platform = std::make_unique<SdlPlatform>(display);
     platform->config = appConfig(content);
     display.setTextureBudget(static_cast<std::size_t>(platform->config.textureBudgetMiB) << 20);
@@ -248,6 +275,7 @@ int runSession(const Options& o) {
     if (runner) status = runner->run(std::cout, std::cerr) ? 0 : 1;
     else if (o.headless) runHeadless(e, display, o);
     else runWindowed(e, display, frameLog);
+    if (!o.headless && !runner) rememberWindow(display, store);
 
     if (!o.dumpState.empty()) {
         fs::path p(o.dumpState);

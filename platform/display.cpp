@@ -65,6 +65,7 @@ struct Display::Impl {
     void setIcon();
     void toggleFullscreen();
     int playerFull = -1;  ///< the player's own choice by F11 or Alt+Enter; -1 = none yet
+    SDL_Point windowedSize{0, 0};  ///< the last size as a window, remembered for the next run
     void headless();
     SDL_Point fitted(int w, int h) const;
     void updateRasterScale();
@@ -142,7 +143,10 @@ void Display::Impl::windowed() {
         h = p.y;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // The command line wins over what the player chose last time.
+    if (!opts.fullscreen && !opts.windowed) playerFull = opts.playerFull;
+    if (opts.fullscreen || playerFull == 1) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    windowedSize = {w, h};
     window = SDL_CreateWindow("Little Rescue Crew", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) return logError(sdlError("cannot open a window"));
     setIcon();
@@ -433,6 +437,8 @@ bool Display::pollEvents(Engine& e) {
                         d.shownValid = false;
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        if (!(SDL_GetWindowFlags(d.window) & SDL_WINDOW_FULLSCREEN))
+                            d.windowedSize = {ev.window.data1, ev.window.data2};
                         d.updateRasterScale();
                         d.dropCanvas();
                         d.shownValid = false;
@@ -461,6 +467,12 @@ bool Display::pollEvents(Engine& e) {
     return running;
 }
 
+std::optional<WindowState> Display::windowState() const {
+    const Impl& d = *impl_;
+    if (!d.window) return std::nullopt;
+    return WindowState{d.windowedSize.x, d.windowedSize.y, d.playerFull};
+}
+
 void Display::applyResolution(int w, int h, bool fullscreen) {
     Impl& d = *impl_;
     if (!d.window || w <= 0 || h <= 0) return;
@@ -472,7 +484,8 @@ void Display::applyResolution(int w, int h, bool fullscreen) {
     d.reqH = h;
     d.reqFull = full;
     SDL_SetWindowFullscreen(d.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!full) {
+    // A window opened at a given (remembered) size keeps it.
+    if (!full && d.opts.windowW <= 0) {
         SDL_Point p = d.fitted(w, h);
         SDL_SetWindowSize(d.window, p.x, p.y);
     }

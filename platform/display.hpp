@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,13 @@ struct DisplayOptions {
     bool mute = false;         ///< --mute (the audio backend reads it; kept here for the app's convenience)
     bool windowed = false;     ///< --windowed: stay in a window even when the game asks for full screen
     int windowW = 0, windowH = 0;  ///< first window size in pixels; 0 = fitted to the desktop
+    int playerFull = -1;       ///< the player's full-screen choice from an earlier run: 1 on, 0 off, -1 none
+};
+
+/// What the player made of the window, to be remembered for the next run.
+struct WindowState {
+    int w = 0, h = 0;          ///< last size as a window, pixels
+    int playerFull = -1;       ///< full screen chosen by F11 / Alt+Enter: 1 on, 0 off, -1 never toggled
 };
 
 /// Counters of the picture and text caches, for tests and measurements.
@@ -69,6 +77,8 @@ public:
     /// Focus lost, minimized or in the background: the caller skips game frames meanwhile.
     bool backgrounded() const;
 
+    /// The window's size and the player's full-screen choice; none headless.
+    std::optional<WindowState> windowState() const;
     /// Window size and full screen as the game requests them (the logical size stays 1920x1080).
     void applyResolution(int w, int h, bool fullscreen);
     /// Drops every cached texture (the render device was reset).
