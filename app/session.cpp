@@ -246,8 +246,9 @@ int runSession(const Options& o) {
     if (!prefs) return 2;
     Display display(displayOptions(o, *prefs));
     if (!display.ok()) {
+        // No quiet fallback to headless: a game nobody can see must say so and stop.
         error(o.headless ? "cannot create the offscreen renderer" : "cannot open the game window");
-        return 1;
+        return 2;
     }
     Engine e;
     Prefs& store = *prefs;

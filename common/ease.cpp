@@ -31,13 +31,11 @@ float outBounce(float t) {
 }
 float inBounce(float t) { return 1 - outBounce(1 - t); }
 
-template <float Overshoot>
-float inBack(float t) { return t * t * ((Overshoot + 1) * t - Overshoot); }
+float back(float t, float overshoot) { return t * t * ((overshoot + 1) * t - overshoot); }
 
-template <float Period>
-float inElastic(float t) {
+float elastic(float t, float period) {
     const float u = t - 1;
-    return -std::exp2(10 * u) * std::sin((u - Period / 4) * 2 * kPi / Period);
+    return -std::exp2(10 * u) * std::sin((u - period / 4) * 2 * kPi / period);
 }
 
 template <float (*In)(float)>
@@ -60,6 +58,11 @@ float punch(float t) {
 // The in-out forms of back and elastic are wider than their in forms, as in Penner's originals.
 constexpr float kBack = 1.70158f, kBackWide = kBack * 1.525f;
 constexpr float kElastic = 0.3f, kElasticWide = 0.45f;
+// Plain functions, not float template parameters, so every compiler we build with takes them.
+float inBack(float t) { return back(t, kBack); }
+float inBackWide(float t) { return back(t, kBackWide); }
+float inElastic(float t) { return elastic(t, kElastic); }
+float inElasticWide(float t) { return elastic(t, kElasticWide); }
 
 struct Curve {
     const char* name;
@@ -77,10 +80,10 @@ constexpr Curve kCurves[] = {
     {"linear", linear},
     {"spring", spring},
     {"easeInBounce", inBounce}, {"easeOutBounce", outBounce}, {"easeInOutBounce", inOutOf<inBounce>},
-    {"easeInBack", inBack<kBack>}, {"easeOutBack", outOf<inBack<kBack>>},
-    {"easeInOutBack", inOutOf<inBack<kBackWide>>},
-    {"easeInElastic", inElastic<kElastic>}, {"easeOutElastic", outOf<inElastic<kElastic>>},
-    {"easeInOutElastic", inOutOf<inElastic<kElasticWide>>},
+    {"easeInBack", inBack}, {"easeOutBack", outOf<inBack>},
+    {"easeInOutBack", inOutOf<inBackWide>},
+    {"easeInElastic", inElastic}, {"easeOutElastic", outOf<inElastic>},
+    {"easeInOutElastic", inOutOf<inElasticWide>},
     {"punch", punch},
 };
 static_assert(std::size(kCurves) == static_cast<std::size_t>(Ease::Punch) + 1);

@@ -345,6 +345,8 @@ void Engine::runInvokes() {
         if (time_ + kTimeEps >= it->due) { due.push_back(std::move(*it)); it = invokes_.erase(it); continue; }
         ++it;
     }
+    // Calls that fell due in one long frame run in the order they were due.
+    std::stable_sort(due.begin(), due.end(), [](const InvokeEntry& a, const InvokeEntry& b) { return a.due < b.due; });
     for (auto& e : due)
         if (auto obj = e.obj.lock(); obj && !obj->destroyPending()) e.fn();
 }
@@ -354,7 +356,7 @@ void Engine::runInvokes() {
 void Engine::fixedSteps() {
     fixedAcc_ += dt_;
     int steps = 0;
-    while (fixedAcc_ + 1e-5f >= kFixedStep && steps < 16) {
+    while (fixedAcc_ + 1e-5f >= kFixedStep && steps < kMaxFixedSteps) {
         fixedAcc_ -= kFixedStep;
         ++steps;
         std::size_t n = fixedUpdaters_.size();
@@ -362,11 +364,13 @@ void Engine::fixedSteps() {
             if (Component* c = fixedUpdaters_[i]; c && c->started_) c->fixedUpdate();
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(kFixedStep);
     }
-    if (steps == 16) fixedAcc_ = 0;  // a long stall must not spiral
+    if (steps == kMaxFixedSteps) fixedAcc_ = 0;  // a long stall must not spiral
 }
 
 void Engine::frame(float unscaledDt) {
     gCurrent = this;
+    if (!(unscaledDt >= 0)) unscaledDt = 0;  // a clock that ran backwards or gave NaN
+    unscaledDt = std::min(unscaledDt, kMaxFrame);
     udt_ = unscaledDt;
     dt_ = unscaledDt * timeScale;
     utime_ += unscaledDt;

@@ -61,6 +61,10 @@ public:
     long long frameCount() const { return frame_; }
     float timeScale = 1;                                 ///< 0 freezes sequences, calls, tweens, physics
     static constexpr float kFixedStep = 0.02f;           ///< seconds of scaled time
+    /// A longer frame (the machine slept, a debugger stopped it) counts as this long,
+    /// so game time, physics and timed steps move on together and nothing is skipped.
+    static constexpr float kMaxFrame = 0.5f;
+    static constexpr int kMaxFixedSteps = static_cast<int>(kMaxFrame / kFixedStep + 0.5f);  ///< per frame
 
     /// One frame of `unscaledDt` seconds.
     void frame(float unscaledDt);

@@ -5,7 +5,8 @@ pkgs=(build-essential cmake pkg-config git
       libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
       libbox2d-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
       fonts-quicksand fonts-dejavu-core xvfb xauth
-      dpkg-dev desktop-file-utils appstream librsvg2-bin espeak-ng)
+      dpkg-dev desktop-file-utils appstream librsvg2-bin espeak-ng
+      clang-14 libfuzzer-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
