@@ -20,6 +20,7 @@
 #include "common/validate.hpp"
 #include "game/game_register.hpp"
 #include "platform/display.hpp"
+#include "platform/web_loop.hpp"
 
 namespace lrc::app {
 
@@ -119,26 +120,34 @@ void runWindowed(Engine& e, Display& d, FrameLog& log) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now(), next = last;
     const bool firstOnly = firstFrameExit();
-    for (;;) {
+    const std::filesystem::path prefsFile = e.prefs().file();
+    runFrameLoop([&]() -> bool {
         // Idle until the next step is due: input wakes it at once, a still screen costs nothing.
-        auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
-        d.waitForInput(static_cast<int>(wait));
+        if (!kBrowserPacesFrames) {
+            auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
+            d.waitForInput(static_cast<int>(wait));
+        }
         log.begin();
-        if (!d.pollEvents(e) || e.platform().quitRequested) break;
+        if (!d.pollEvents(e) || e.platform().quitRequested) return false;
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         if (d.backgrounded()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            continue;
+            if (!kBrowserPacesFrames) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return true;
         }
         // A stall (breakpoint, slow disk) must not jump the game forward.
         e.frame(std::min(dt, 0.1f));
         bool drawn = d.renderIfChanged(e);
         log.end(e, d, drawn);
-        if (firstOnly) return reportFirstFrame();
+        syncPrefsIfChanged(prefsFile);
+        if (firstOnly) {
+            reportFirstFrame();
+            return false;
+        }
         next = std::max(next + kStep, now);
-    }
+        return true;
+    });
 }
 
 std::unique_ptr<Prefs> openPrefs(const Options& o) {

@@ -14,6 +14,7 @@
 #include "common/log.hpp"
 #include "platform/display.hpp"
 #include "platform/svg.hpp"
+#include "platform/web_loop.hpp"
 
 namespace lrc {
 
@@ -87,6 +88,7 @@ void SdlPlatform::launch(const std::string& url) {
     Display* d = display_ ? display_ : Display::current();
     // Headless runs are tests and scripts: the address is in the event log, no browser starts.
     if (!launchBrowser || (d && d->headless())) return;
+    if (openInBrowserTab(url)) return;
     auto argv = openUrlCommand(url, opener);
     if (argv.empty()) return;
     std::string why;
