@@ -2,10 +2,6 @@
 set(LRC_WEB_OUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Folder the page is written to")
 set(LRC_WEB_SOUNDS "" CACHE PATH "Rendered sounds (the native synthesizer's gen/sounds)")
 
-# nlohmann-json reports bad content through exceptions the game catches.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
-
 set_target_properties(little-rescue-crew PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY "${LRC_WEB_OUT}" SUFFIX ".html")
 
