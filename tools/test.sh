@@ -12,4 +12,7 @@ for preset in release asan; do
   echo "== $preset tests"
   ctest --preset "$preset" -j"$jobs" --timeout 600
 done
+echo "== web page in headless chromium"
+bash tools/web.sh >/dev/null
+python3 tests/web/browser_test.py
 echo "== all tests passed"

@@ -8,7 +8,5 @@ endforeach()
 # Headers the web toolchain's C++ library lacks.
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/tools/web/include)
 
-# nlohmann-json reports bad content through exceptions the game catches; the coroutines
-# come through the shim above, which this clang warns about.
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+# The coroutines come through the shim above, which this clang warns about.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
