@@ -11,6 +11,7 @@
 #   --jobs J      runs at once (default 4)
 #   --longer K    K times the random play of each phase
 #   --every       random play again at the start of every later phase too
+#   --compose-only  write the composed scripts to DIR/deadend/SCENE/PHASE.lrc, run nothing
 #   SCENE/PHASE   only these scenes or phases (default: every scene folder)
 #
 # Each failure prints its seed, the failing line of the composed script and the
@@ -24,6 +25,7 @@ first=1
 jobs=4
 longer=1
 every=0
+compose_only=0
 only=()
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -33,7 +35,8 @@ while [ $# -gt 0 ]; do
         --jobs) jobs="$2"; shift 2 ;;
         --longer) longer="$2"; shift 2 ;;
         --every) every=1; shift ;;
-        -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --compose-only) compose_only=1; shift ;;
+        -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         -*) echo "deadend: unknown option $1" >&2; exit 2 ;;
         *) only+=("$1"); shift ;;
     esac
@@ -95,6 +98,7 @@ for dir in "$root"/tests/deadend/*/; do
     done < <(phases "$dir")
 done
 [ -s "$runs" ] || { echo "deadend: no scene or phase matches ${only[*]:-}" >&2; exit 2; }
+[ $compose_only = 1 ] && exit 0
 
 one() {  # folder phase seed: a line "ok|DEAD folder phase seed", the log kept for a dead end
     local name="$1" phase="$2" seed="$3" log="$out/$1/$2.seed$3.log" dir="$root/tests/deadend/$1" prefs

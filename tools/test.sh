@@ -19,4 +19,6 @@ if [ "${LRC_WEB_TEST:-}" = 1 ] || [ -d build/web-deps/prefix/lib ]; then
   bash tools/web.sh >/dev/null
   python3 tests/web/browser_test.py
 fi
+echo "== fuzz smoke (clang, build/fuzz)"
+bash tools/fuzz.sh --smoke 20
 echo "== all tests passed"

@@ -8,7 +8,10 @@
 
 #include "platform/svg.hpp"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) { return 0; }
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    SDL_SetError("%s", "");  // SDL's per-thread error buffer, made once here rather than counted as a leak
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

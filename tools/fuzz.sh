@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Coverage-guided fuzzing with libFuzzer (clang-14, build/fuzz).
+#   tools/fuzz.sh TARGET SECONDS   fuzz one target (scene prefs script sfx svg) for that long
+#   tools/fuzz.sh --build          only build the targets
+#   tools/fuzz.sh --smoke SECONDS  every target in turn, that long each
+# The working corpus lives in build/fuzz/corpus/TARGET, seeded from content/ and tests/fixtures/.
+# A crash is left in build/fuzz/crash/TARGET; once fixed, keep it in tests/fixtures/fuzz/TARGET,
+# which the normal suite replays.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=$root/build/fuzz
+targets=(scene prefs script sfx svg)
+jobs=${LRC_FUZZ_JOBS:-$(( $(nproc 2>/dev/null || echo 2) < 8 ? $(nproc 2>/dev/null || echo 2) : 8 ))}
+
+build_targets() {
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+          -DLRC_FUZZ=ON -DLRC_BENCH=OFF "${launcher[@]}" >/dev/null
+  fi
+  cmake --build "$build" --target fuzz_targets -j"$jobs"
+}
+
+# Seeds: the files each reader meets in real use.
+seed() {
+  local t=$1 dir=$build/corpus/$1
+  mkdir -p "$dir"
+  [ -n "$(ls -A "$dir")" ] && return 0
+  case $t in
+    scene) cp content/scenes/*.json content/prefabs/*.json "$dir"/
+           find tests/fixtures -name '*.json' -path '*loader*' -exec cp {} "$dir"/ \; ;;
+    prefs) printf '{\n  "Muted": 1,\n  "Lvl1": 1,\n  "Skip": 0\n}\n' >"$dir/store.json"
+           printf '{"a":-2147483648,"b":2147483647,"c":1.5,"d":"x"}' >"$dir/odd.json" ;;
+    script) cp tests/e2e/*.lrc "$dir"/; find tests/e2e/include tests/e2e/levels -name '*.lrc' -exec cp {} "$dir"/ \; 2>/dev/null || true ;;
+    sfx) cp content/sounds/*.json "$dir"/ ;;
+    svg) find content/sprites -name '*.svg' -size -6k | head -200 | xargs -I{} cp {} "$dir"/ ;;
+  esac
+  [ -d "tests/fixtures/fuzz/$t" ] && cp tests/fixtures/fuzz/"$t"/* "$dir"/ 2>/dev/null || true
+}
+
+run() {
+  local t=$1 secs=$2
+  seed "$t"
+  mkdir -p "$build/crash/$t"
+  local dict=()
+  [ -f "tests/fuzz/$t.dict" ] && dict=(-dict="tests/fuzz/$t.dict")
+  # SDL keeps one-time allocations of its own (error buffers, loader state) that libFuzzer
+  # would count as a leak of the first input.
+  [ "$t" = svg ] && dict+=(-detect_leaks=0)
+  "$build/tests/fuzz/fuzz_$t" "$build/corpus/$t" "${dict[@]}" -max_total_time="$secs" -max_len="$([ "$t" = scene ] && echo 65536 || echo 16384)" -timeout=10 \
+      -rss_limit_mb=2048 -artifact_prefix="$build/crash/$t/" -print_final_stats=1 2>&1 |
+    grep -E '^#[0-9]+.*(INITED|DONE|pulse)|stat::number_of_executed_units|ERROR|SUMMARY|Test unit written|cov:' |
+    tail -n 12
+  return "${PIPESTATUS[0]}"
+}
+
+case "${1:-}" in
+  --build) build_targets ;;
+  --smoke)
+    build_targets
+    for t in "${targets[@]}"; do echo "== fuzz $t"; run "$t" "${2:-20}"; done ;;
+  scene|prefs|script|sfx|svg)
+    [ $# -eq 2 ] || { echo "usage: tools/fuzz.sh TARGET SECONDS" >&2; exit 2; }
+    build_targets
+    run "$1" "$2" ;;
+  *) echo "usage: tools/fuzz.sh TARGET SECONDS | --build | --smoke SECONDS (targets: ${targets[*]})" >&2; exit 2 ;;
+esac
