@@ -11,8 +11,9 @@ check() {  # what ok?
     if [ "$2" = 0 ]; then echo "ok   $1"; else echo "FAIL $1"; fail=1; fi
 }
 
-# No sound device: one line, then the game plays on silently (a window on the offscreen driver).
-SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=nothing "$game" --windowed --script "$here/short_play.lrc" \
+# No sound device: one line, then the game plays on silently (a window on the offscreen driver,
+# whose graphics libraries keep allocations LeakSanitizer would report as the game's).
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=nothing "$game" --windowed --script "$here/short_play.lrc" \
     --prefs-dir "$work/p1" > "$work/audio.out" 2> "$work/audio.err"
 rc=$?
 check "no audio device: the script passes (exit $rc)" $([ $rc = 0 ]; echo $?)
