@@ -35,7 +35,7 @@ seed() {
            printf '{"a":-2147483648,"b":2147483647,"c":1.5,"d":"x"}' >"$dir/odd.json" ;;
     script) cp tests/e2e/*.lrc "$dir"/; find tests/e2e/include tests/e2e/levels -name '*.lrc' -exec cp {} "$dir"/ \; 2>/dev/null || true ;;
     sfx) cp content/sounds/*.json "$dir"/ ;;
-    svg) find content/sprites -name '*.svg' -size -6k | head -200 | xargs -I{} cp {} "$dir"/ ;;
+    svg) find content/sprites -name '*.svg' -size -6k -exec cp --backup=numbered -t "$dir" {} + ;;
   esac
   [ -d "tests/fixtures/fuzz/$t" ] && cp tests/fixtures/fuzz/"$t"/* "$dir"/ 2>/dev/null || true
 }
