@@ -16,6 +16,7 @@
 #include "common/assets.hpp"
 #include "common/platform.hpp"
 #include "common/prefs.hpp"
+#include "common/random.hpp"
 #include "common/scene_loader.hpp"
 #include "common/validate.hpp"
 #include "game/game_register.hpp"
@@ -249,6 +250,7 @@ int runSession(const Options& o) {
     const unsigned long long seed =
         o.seed ? *o.seed : static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count());
     std::srand(static_cast<unsigned>(seed));
+    seedRandom(seed);
 
     // The display outlives the engine: scene objects still draw on it while they go.
     std::unique_ptr<Prefs> prefs = openPrefs(o);

@@ -1,9 +1,9 @@
 #include "shell/ParentalGate.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "common/engine.hpp"
+#include "common/random.hpp"
 #include "shell/SoundManager2.hpp"
 
 namespace lrc {
@@ -28,7 +28,7 @@ void ParentalGate::ask(std::function<void()> passed) {
     answer.clear();
     std::string words;
     for (int i = 0; i < std::clamp(digits, 1, 6); ++i) {
-        int digit = std::rand() % 10;  // the game's seeded source, so scripted runs repeat
+        int digit = randomBelow("ParentalGate", 10);
         answer += char('0' + digit);
         words += std::string(i ? ", " : "") + kWords[digit];
     }

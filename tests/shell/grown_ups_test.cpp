@@ -1,8 +1,10 @@
 // The grown-ups' gate and settings in the real menu scene, through the real input path.
+#include <cstdlib>
 #include <random>
 
 #include "common/input.hpp"
 #include "common/platform.hpp"
+#include "common/random.hpp"
 #include "common/scene_loader.hpp"
 #include "shell/ParentalGate.hpp"
 #include "tests/shell/shell_fixture.hpp"
@@ -94,6 +96,28 @@ TEST_F(ParentalGateTest, RandomTapsAndHoldsPassItFarLessThanOnceIn200Tries) {
     }
     std::printf("parental gate: the monkey passed %d of %d tries\n", passes, tries);
     EXPECT_LT(passes * 200, tries);
+}
+
+// The hospital's panel is drawn from the seeded std::rand: a gate shown on the way must not
+// shift it, and the same seed must ask the same digits again.
+TEST_F(ParentalGateTest, AGateLeavesTheSeededDrawsAsTheyWereAndRepeatsWithItsSeed) {
+    auto run = [&](bool withGate) {
+        std::srand(12);
+        seedRandom(12);
+        std::string asked;
+        if (withGate) {
+            tap("VisitButton");
+            asked = gate->answer;
+            gate->OnClose();
+        }
+        return std::pair{asked, std::rand()};
+    };
+    const auto plain = run(false), gated = run(true), again = run(true);
+    EXPECT_EQ(gated.second, plain.second);
+    EXPECT_EQ(again.first, gated.first);
+    seedRandom(13);
+    tap("VisitButton");
+    EXPECT_NE(gate->answer, gated.first) << "another seed, another question";
 }
 
 TEST_F(ParentalGateTest, StartingOverClearsBothSidesProgressOnlyAfterYes) {
