@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(build-essential cmake pkg-config git
       libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
       libbox2d-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
-      fonts-quicksand fonts-dejavu-core xvfb xauth
+      fonts-quicksand fonts-dejavu-core xvfb xauth xdotool x11-utils openbox
       dpkg-dev desktop-file-utils appstream librsvg2-bin espeak-ng
       clang-14 libfuzzer-14-dev)
 missing=()

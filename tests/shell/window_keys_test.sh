@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# F11 and Alt+Enter in a real window: a virtual X server with a window manager (as on any
+# desktop: full screen is the manager's to grant), the keys typed by xdotool, the window
+# measured by xwininfo; after a restart the window comes back as the player left it.
+# Usage: tests/shell/window_keys_test.sh GAME_EXECUTABLE
+set -euo pipefail
+game=$1
+for tool in Xvfb openbox xdotool xwininfo xprop; do
+  command -v "$tool" > /dev/null || { echo "window test: no $tool (tools/install-deps.sh installs it)"; exit 77; }
+done
+tmp=$(mktemp -d)
+pids=() game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2> /dev/null
+  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
+  wait 2> /dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+  echo "window test: $*" >&2
+  [ -s "$tmp/game.log" ] && tail -5 "$tmp/game.log" >&2
+  exit 1
+}
+
+# Polls `$@` for up to 5 s.
+within() {
+  for _ in $(seq 50); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3> "$tmp/display" > "$tmp/xvfb.log" 2>&1 &
+pids+=($!)
+within test -s "$tmp/display" || fail "Xvfb did not start"
+# The X and GL libraries keep what they allocate until exit: no leak check under ASan.
+export DISPLAY=":$(head -1 "$tmp/display")" SDL_AUDIODRIVER=dummy \
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+openbox > "$tmp/openbox.log" 2>&1 &
+pids+=($!)
+within sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "no window manager"
+
+wid=""
+start() {
+  "$game" --mute --prefs-dir "$tmp/prefs" "$@" > "$tmp/game.log" 2>&1 &
+  game_pid=$!
+  wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game_pid" | head -1) || fail "no game window"
+}
+size() { xwininfo -id "$wid" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }
+is_size() { [ "$(size)" = "$1" ]; }
+expect_size() { within is_size "$1" || fail "$2: the window is $(size), not $1"; }
+key() {
+  xdotool windowfocus --sync "$wid"
+  xdotool key "$1"
+}
+# Alt+F4: the window manager asks the window to close, as its title bar's cross does.
+stop() {
+  key alt+F4
+  within sh -c "! kill -0 $game_pid 2> /dev/null" || fail "the game did not close"
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  [ "$status" -eq 0 ] || fail "the game exited with status $status"
+}
+expect_pref() {
+  grep -q "\"$1\": *$2[,}]\?\$" "$tmp/prefs/prefs.json" || fail "$1 is not $2: $(tr -d '\n' < "$tmp/prefs/prefs.json")"
+}
+
+start --windowed
+xdotool windowsize "$wid" 1000 562
+expect_size 1000x562 "resized by the player"
+key F11
+expect_size 1920x1080 "F11"
+key alt+Return
+expect_size 1000x562 "Alt+Enter back to the window"
+key F11
+expect_size 1920x1080 "F11 again"
+stop
+expect_pref WindowFullScreen 1
+expect_pref WindowWidth 1000
+expect_pref WindowHeight 562
+
+start
+expect_size 1920x1080 "the next start, full screen as left"
+key alt+Return
+expect_size 1000x562 "Alt+Enter: the remembered window"
+stop
+expect_pref WindowFullScreen 2
+
+start
+expect_size 1000x562 "the third start, a window as left"
+stop
+echo "window test: F11, Alt+Enter and the remembered window ok"
