@@ -5,8 +5,10 @@ include(GNUInstallDirs)
 
 set(LRC_APP_ID org.littlerescuecrew.game)
 set(LRC_HOMEPAGE "https://littlerescuecrew.org" CACHE STRING "Project homepage named in the AppStream metainfo")
+# The metainfo's screenshots are docs/screenshots/ as published at this address (software
+# centres accept only web addresses); the package test checks every one names a file there.
 set(LRC_SCREENSHOTS "${LRC_HOMEPAGE}/screenshots" CACHE STRING
-    "Where docs/screenshots/ is published, for the AppStream metainfo")
+    "Web address where docs/screenshots/ is published, for the AppStream metainfo")
 set(LRC_DATA_DEST ${CMAKE_INSTALL_DATADIR}/little-rescue-crew)
 
 install(TARGETS little-rescue-crew RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -41,7 +43,7 @@ set(CPACK_PACKAGE_NAME little-rescue-crew)
 set(CPACK_PACKAGE_VENDOR "The Little Rescue Crew developers")
 set(CPACK_PACKAGE_CONTACT "The Little Rescue Crew developers <games@littlerescuecrew.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "rescue game for young children: fire truck and ambulance")
-set(CPACK_PACKAGE_DESCRIPTION "A touch-driven game for young children about rescue work: build, fuel and\n drive the fire truck and the ambulance, put out fires and treat patients.\n Nothing needs reading; nothing leaves the device without a grown-up.")
+set(CPACK_PACKAGE_DESCRIPTION "A touch-driven game for young children about rescue work: build, fuel and\ndrive the fire truck and the ambulance, put out fires and treat patients.\nNothing needs reading; nothing leaves the device without a grown-up.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY little-rescue-crew)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -49,6 +51,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${LRC_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-quicksand, fonts-dejavu-core")
+# The privacy page and the rating link open in the desktop's browser through xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
 

@@ -39,6 +39,15 @@ play "$tmp/prefix/bin/little-rescue-crew" prefix
 
 desktop-file-validate "$share/applications/org.littlerescuecrew.game.desktop" || fail "desktop entry rejected"
 appstreamcli validate --no-net "$share/metainfo/org.littlerescuecrew.game.metainfo.xml" || fail "metainfo rejected"
+# Each screenshot address is a picture of docs/screenshots/ under the configured base, so
+# publishing that folder there makes every one resolve.
+base=$(sed -n 's/^LRC_SCREENSHOTS:[A-Z]*=//p' "$build/CMakeCache.txt")
+shots=$(grep -o '<image>[^<]*</image>' "$share/metainfo/org.littlerescuecrew.game.metainfo.xml" | sed 's/<[^>]*>//g')
+[ -n "$base" ] && [ -n "$shots" ] || fail "no screenshot base or no screenshots in the metainfo"
+while read -r url; do
+  [[ $url == "$base"/* ]] || fail "screenshot $url is not under LRC_SCREENSHOTS ($base)"
+  [ -f "$src/docs/screenshots/${url#"$base"/}" ] || fail "screenshot $url is not a file of docs/screenshots/"
+done <<< "$shots"
 
 (cd "$tmp" && cpack --config "$build/CPackConfig.cmake" -B "$tmp/deb" > "$tmp/cpack.log") \
   || { cat "$tmp/cpack.log" >&2; fail "cpack failed"; }
@@ -48,6 +57,7 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libbox2d2 fonts-quicksand; do
   grep -q "$lib" <<< "$depends" || fail "the .deb does not depend on $lib"
 done
+dpkg-deb --field "$deb" Recommends | grep -q xdg-utils || fail "the .deb does not recommend xdg-utils (links out)"
 dpkg-deb -x "$deb" "$tmp/debroot"
 play "$tmp/debroot/usr/bin/little-rescue-crew" deb
 echo "package-test: $(basename "$deb") ok"
