@@ -31,6 +31,9 @@ public:
     virtual void setResolution(int w, int h, bool fullscreen) { resW = w; resH = h; fullScreen = fullscreen; }
     /// Native size in pixels of a picture (0, 0 when unknown).
     virtual Vec2 spriteNativeSize(const std::string& /*path*/) { return {}; }
+    /// Scene `name` is about to be loaded (a loading screen shows meanwhile): its pictures
+    /// may be made ready in the background. A hint; an unknown name does nothing.
+    virtual void prepareScene(const std::string& /*name*/) {}
 
     AppConfig config;
     bool quitRequested = false;

@@ -329,6 +329,19 @@ void installSceneLoader(Engine& e, fs::path contentDir) {
     };
 }
 
+ScenePlan readScenePlan(Engine& e, const std::string& name) {
+    auto& st = e.system<SceneLoaderState>();
+    fs::path file = st.content.sceneFile(name);
+    std::error_code ec;
+    if (!st.installed || !isSafeAssetPath(name) || name.find('/') != std::string::npos ||
+        !fs::is_regular_file(file, ec)) {
+        ScenePlan none;
+        none.problems.fatal.push_back("unknown scene '" + name + "'");
+        return none;
+    }
+    return prepareSceneFile(st.content, file);
+}
+
 bool loadSceneFile(Engine& e, const fs::path& file) {
     auto& st = e.system<SceneLoaderState>();
     ContentDir content = st.installed ? st.content : ContentDir{file.parent_path().parent_path()};

@@ -27,6 +27,10 @@ void installSceneLoader(Engine& e, std::filesystem::path contentDir);
 /// is broken (logged; the current scene stays).
 bool loadSceneFile(Engine& e, const std::filesystem::path& file);
 
+/// The plan of scene `name` from the installed content folder, read but not built and
+/// nothing logged; a plan with a fatal problem when there is no such scene.
+ScenePlan readScenePlan(Engine& e, const std::string& name);
+
 /// A copy of content/prefabs/<name>.json under `parent` (null = a scene root),
 /// shown once built and wired; null when the prefab is broken (logged).
 GameObject* instantiatePrefab(Engine& e, const std::string& name, GameObject* parent = nullptr);

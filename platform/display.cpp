@@ -17,6 +17,8 @@
 #include "common/log.hpp"
 #include "platform/painter.hpp"
 #include "platform/png.hpp"
+#include "platform/scene_pictures.hpp"
+#include "common/scene_loader.hpp"
 
 namespace lrc {
 
@@ -164,6 +166,7 @@ void Display::Impl::windowed() {
     painter->tintCopies = software;
     // Keep a frame smooth when many new pictures appear at once: the rest come in the next frames.
     painter->rasterBudgetMs = 8;
+    painter->sprites.useWorker(rasterThreads());
     updateRasterScale();
     SDL_AddEventWatch(&Impl::watch, this);
     ok = true;
@@ -357,9 +360,9 @@ bool Display::savePng(Engine& e, const std::string& file) {
                                        kLogicalH);
         int w = kLogicalW, h = kLogicalH;
         if (d.shot && SDL_SetRenderTarget(d.renderer, d.shot) == 0) {
-            d.painter->paint(e);
+            d.painter->paintComplete(e);
         } else {
-            d.painter->paint(e);
+            d.painter->paintComplete(e);
             SDL_GetRendererOutputSize(d.renderer, &w, &h);
         }
         out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -499,6 +502,10 @@ void Display::waitForInput(int ms) {
     else SDL_Delay(static_cast<Uint32>(ms));
 }
 
+void Display::prepareScene(Engine& e, const std::string& name) {
+    if (impl_->painter) impl_->painter->prepareScene(scenePictures(readScenePlan(e, name), e.camera));
+}
+
 void Display::dropTextures() {
     impl_->shownValid = false;
     impl_->dropCanvas();
@@ -530,6 +537,7 @@ DisplayStats Display::stats() const {
     s.cachedTexts = p.texts.store().count();
     s.standIns = p.sprites.standIns();
     s.partialFrames = impl_->partialFrames;
+    s.rastersPending = p.sprites.rastersPending();
     return s;
 }
 

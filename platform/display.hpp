@@ -40,6 +40,7 @@ struct DisplayStats {
     int cachedPictures = 0, cachedTexts = 0;
     int standIns = 0;          ///< pictures the last drawing showed at a draft or another size
     int partialFrames = 0;     ///< frames drawn only around what changed, since start
+    bool rastersPending = false;  ///< pictures still being rasterized in the background
 };
 
 /// The game's screen: 1920x1080 logical pixels, letterboxed in a resizable window,
@@ -81,6 +82,9 @@ public:
     std::optional<WindowState> windowState() const;
     /// Window size and full screen as the game requests them (the logical size stays 1920x1080).
     void applyResolution(int w, int h, bool fullscreen);
+    /// Rasterizes the pictures of scene `name` in the background while the current one shows
+    /// (windowed; headless rasterizes what it draws when it draws it).
+    void prepareScene(Engine& e, const std::string& name);
     /// Drops every cached texture (the render device was reset).
     void dropTextures();
     /// Largest byte count the texture caches keep before evicting the least recently used.
@@ -104,6 +108,7 @@ public:
     explicit SdlPlatform(Display& display) : SdlPlatform(&display) {}
 
     void setResolution(int w, int h, bool fullscreen) override;
+    void prepareScene(const std::string& name) override;
     /// Width and height of the SVG in pixels, from its root element.
     Vec2 spriteNativeSize(const std::string& path) override;
 

@@ -225,10 +225,11 @@ SDL_Texture* Painter::softDot() {
 const CachedTexture* Painter::picture(const std::string& path, float w, float h, const GameObject& o,
                                       bool* missing) {
     std::string problem;
+    bool waiting = false;
     const CachedTexture* c =
-        sprites.get(path, sizeBucket(w * rasterScale), sizeBucket(h * rasterScale), &problem);
-    *missing = c == nullptr;
-    if (c) return c;
+        sprites.get(path, sizeBucket(w * rasterScale), sizeBucket(h * rasterScale), &problem, &waiting);
+    *missing = c == nullptr && !waiting;
+    if (c || waiting) return c;
     logErrorOnce("picture " + path, "picture " + path + " (" + problem + "), shown by " + o.path());
     placeholder();
     return placeholder_.tex ? &placeholder_ : nullptr;
@@ -364,6 +365,23 @@ void Painter::paint(Engine& e) {
     end(newScene);
 }
 
+void Painter::paintComplete(Engine& e) {
+    sprites.complete = true;
+    paint(e);
+    sprites.complete = false;
+}
+
+void Painter::prepareScene(const std::vector<PictureUse>& pictures) {
+    if (!sprites.background()) return;
+    // Half the budget, as a scene's own pictures take at its load.
+    const std::size_t cap = textureBudget / 2;
+    for (const PictureUse& u : pictures) {
+        if (sprites.preparedBytes() >= cap) break;
+        if (u.w < 0.5f || u.h < 0.5f || u.w * u.h > kMaxSoftwarePixels) continue;
+        sprites.prepare(u.path, sizeBucket(u.w * rasterScale), sizeBucket(u.h * rasterScale));
+    }
+}
+
 void Painter::paintInside(Engine& e, const std::vector<SDL_Rect>& clips) {
     PaintFrame f{};
     bool newScene = false;
@@ -384,19 +402,26 @@ void Painter::paintInside(Engine& e, const std::vector<SDL_Rect>& clips) {
 void Painter::sceneChanged(Engine& e, const PaintFrame& f) {
     // Half the budget: what the scene shows later must fit beside it.
     const std::size_t cap = textureBudget / 2;
+    // What was prepared for this scene is now in use and ages like the rest.
+    sprites.unpin();
+    const bool background = sprites.background();
     auto budgetMs = rasterBudgetMs;
-    sprites.beginFrame(frame_, 0);  // the load's frame has no budget: this is what the loading screen covers
+    // Without a worker the load's frame has no budget: this is what the loading screen covers.
+    if (!background) sprites.beginFrame(frame_, 0);
     e.forEach([&](GameObject& o) {
-        if (sprites.store().bytes() >= cap || software_) return;
+        if (sprites.store().bytes() >= cap || (software_ && !background)) return;
         auto* im = o.get<Image>();
         if (!im || !im->sprite) return;
         Placement p = f.place(o, o.size.x * 0.5f, o.size.y * 0.5f);
         float w = p.width(), h = p.height();
         if (w < 0.5f || h < 0.5f || w * h > kMaxSoftwarePixels) return;
+        int pw = sizeBucket(w * rasterScale), ph = sizeBucket(h * rasterScale);
+        // In the background, first in line: what the scene shows waits for nothing else.
+        if (background) return sprites.prepare(im->sprite.path, pw, ph, false);
         std::string problem;
-        sprites.get(im->sprite.path, sizeBucket(w * rasterScale), sizeBucket(h * rasterScale), &problem);
+        sprites.get(im->sprite.path, pw, ph, &problem);
     });
-    sprites.beginFrame(frame_, budgetMs);
+    if (!background) sprites.beginFrame(frame_, budgetMs);
 }
 
 void Painter::drawImage(const PaintFrame& f, GameObject& o, const Image& im) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <SDL_rect.h>
@@ -43,6 +44,17 @@ public:
     void paint(Engine& e);
     /// Draws again only inside `clips` (logical pixels), over what the target holds.
     void paintInside(Engine& e, const std::vector<SDL_Rect>& clips);
+    /// paint() with every picture at full size, waiting for rasters in flight (screenshots).
+    void paintComplete(Engine& e);
+
+    /// A picture a scene shows, at its layout size in logical pixels.
+    struct PictureUse {
+        std::string path;
+        float w = 0, h = 0;
+    };
+    /// Rasterizes the pictures of a scene about to be shown in the background (within half the
+    /// budget), so its first frame finds them. Nothing without a background worker.
+    void prepareScene(const std::vector<PictureUse>& pictures);
 
     /// What one painted object shows, for drawing only what changed.
     struct Item {

@@ -100,6 +100,10 @@ void SdlPlatform::setResolution(int w, int h, bool fullscreen) {
     if (Display* d = display_ ? display_ : Display::current()) d->applyResolution(w, h, fullscreen);
 }
 
+void SdlPlatform::prepareScene(const std::string& name) {
+    if (display_) display_->prepareScene(engine(), name);
+}
+
 Vec2 SdlPlatform::spriteNativeSize(const std::string& path) {
     const SvgSource& s = svgSource(path);
     return s.ok() ? s.size : Vec2{};

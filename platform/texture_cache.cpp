@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/log.hpp"
+#include "platform/raster_worker.hpp"
 #include "platform/svg.hpp"
 
 namespace lrc {
@@ -56,7 +57,7 @@ void TextureStore::trim(std::size_t cap, long long frame, const CachedTexture* k
     if (bytes_ <= cap) return;
     std::vector<std::map<std::string, CachedTexture>::iterator> old;
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
-        if (it->second.lastUsed < frame && &it->second != keep) old.push_back(it);
+        if (it->second.lastUsed < frame && &it->second != keep && !it->second.pinned) old.push_back(it);
     std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
     for (auto it : old) {
         if (bytes_ <= cap) break;
@@ -95,6 +96,18 @@ void TextureStore::dropOthers(const std::string& key) {
     }
 }
 
+void TextureStore::drop(const std::string& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return;
+    bytes_ -= it->second.bytes;
+    release(it->second);
+    entries_.erase(it);
+}
+
+void TextureStore::unpinAll() {
+    for (auto& [k, c] : entries_) c.pinned = false;
+}
+
 void TextureStore::clear() {
     for (auto& [k, c] : entries_) release(c);
     entries_.clear();
@@ -107,10 +120,16 @@ namespace {
 
 // Pictures of at least this many pixels are drafted first when a frame has a budget.
 constexpr long long kDraftMinPixels = 512 * 512;
+// With a worker: pictures up to this many pixels are rasterized at once within the budget
+// (quicker than a draft and a second texture); larger ones get a draft this long on its longer side.
+constexpr long long kSmallPixels = 96 * 96;
+constexpr int kDraftSide = 64;
 
 std::string sizeKey(const std::string& path, int w, int h) {
     return path + '|' + std::to_string(w) + 'x' + std::to_string(h);
 }
+
+bool isDraft(const std::string& key) { return key.find("|draft") != std::string::npos; }
 
 // Straight-alpha ARGB is the software renderer's fast blending path. The converted
 // pixels are handed back through `keep` when asked for.
@@ -123,6 +142,10 @@ SDL_Texture* toTexture(SDL_Renderer* r, SDL_Surface* s, SDL_Surface** keep = nul
     return t;
 }
 
+double msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
 }  // namespace
 
 int sizeStep(int px) {
@@ -131,12 +154,107 @@ int sizeStep(int px) {
     return static_cast<int>(std::ceil(s - 1e-9));
 }
 
-const CachedTexture* SpriteCache::get(const std::string& path, int w, int h, std::string* problem) {
-    const SvgSource& src = svgSource(path);
-    if (!src.ok()) {
-        if (problem) *problem = src.problem;
+SpriteCache::SpriteCache(SDL_Renderer* r) : renderer_(r) {}
+
+// The worker stops first (it frees what it still holds), then what arrived from it goes.
+SpriteCache::~SpriteCache() {
+    worker_.reset();
+    dropArrived();
+}
+
+void SpriteCache::useWorker(int threads) {
+    worker_.reset();
+    dropArrived();
+    preparing_.clear();
+    if (threads > 0) worker_ = std::make_unique<RasterWorker>(threads);
+}
+
+void SpriteCache::dropArrived() {
+    if (worker_)
+        for (auto& r : worker_->take()) arrived_.push_back(std::move(r));
+    for (auto& r : arrived_)
+        if (r.pixels) SDL_FreeSurface(r.pixels);
+    arrived_.clear();
+}
+
+void SpriteCache::clear() {
+    if (worker_) worker_->cancelQueued();
+    dropArrived();
+    store_.clear();
+    failed_.clear();
+    preparing_.clear();
+    pinnedBytes_ = 0;
+}
+
+bool SpriteCache::rastersPending() const { return worker_ && (!arrived_.empty() || !worker_->idle()); }
+
+void SpriteCache::beginFrame(long long frame, double budgetMs) {
+    frame_ = frame;
+    budgetMs_ = budgetMs;
+    spentMs_ = 0;
+    standIns_ = 0;
+    if (worker_) collect(budgetMs);
+}
+
+void SpriteCache::collect(double budgetMs) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (RasterResult& r : worker_->take()) arrived_.push_back(std::move(r));
+    // Over the budget the rest become textures on the next frames.
+    while (!arrived_.empty() && !(budgetMs > 0 && msSince(t0) >= budgetMs)) {
+        RasterResult r = std::move(arrived_.front());
+        arrived_.pop_front();
+        bool prepared = preparing_.erase(r.key) > 0;
+        if (!r.pixels) {
+            failed_[r.key] = r.problem;
+            continue;
+        }
+        if (stepSizes && !isDraft(r.key)) {
+            // A larger texture of the picture arrived first: this one would only replace it.
+            const std::string prefix = r.key.substr(0, r.key.find('|') + 1);
+            bool covered = false;
+            for (auto it = store_.entries().lower_bound(prefix);
+                 it != store_.entries().end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+                if (!isDraft(it->first) && it->first != r.key && it->second.w >= r.pixels->w &&
+                    it->second.h >= r.pixels->h)
+                    covered = true;
+            if (covered) {
+                SDL_FreeSurface(r.pixels);
+                continue;
+            }
+        }
+        CachedTexture* c = adopt(r.key, r.pixels, nullptr);
+        if (c && prepared) c->pinned = true;
+    }
+    spentMs_ += msSince(t0);
+}
+
+bool SpriteCache::inFlight(const std::string& key) const {
+    if (!worker_) return false;
+    for (auto& r : arrived_)
+        if (r.key == key) return true;
+    return worker_->pending(key);
+}
+
+CachedTexture* SpriteCache::adopt(const std::string& key, SDL_Surface* pixels, std::string* problem) {
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, pixels);
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (!tex || !keepPixels) SDL_FreeSurface(pixels), pixels = nullptr;
+    if (!tex) {
+        std::string why = std::string("could not be made a texture: ") + SDL_GetError();
+        failed_[key] = why;
+        if (problem) *problem = why;
         return nullptr;
     }
+    ++rasterized_;
+    ++generation_;
+    if (!isDraft(key)) {
+        store_.drop(key + "|draft");
+        if (stepSizes) store_.dropOthers(key);
+    }
+    return &store_.put(key, tex, frame_, pixels);
+}
+
+CachedTexture* SpriteCache::sized(const std::string& path, int& w, int& h, std::string& key) {
     w = std::clamp(w, 1, maxTextureSize);
     h = std::clamp(h, 1, maxTextureSize);
     if (stepSizes) {
@@ -146,17 +264,57 @@ const CachedTexture* SpriteCache::get(const std::string& path, int w, int h, std
         CachedTexture* held = nullptr;
         for (auto it = store_.entries().lower_bound(prefix);
              it != store_.entries().end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
-            if (it->first.find("|draft") == std::string::npos) held = store_.find(it->first, frame_);
+            if (!isDraft(it->first)) held = store_.find(it->first, frame_);
         if (held && held->w >= w && held->h >= h) return held;
         w = std::min(sizeStep(std::max(w, held ? held->w : 0)), maxTextureSize);
         h = std::min(sizeStep(std::max(h, held ? held->h : 0)), maxTextureSize);
         if (held && held->w >= w && held->h >= h) return held;  // at the largest texture already
     }
-    std::string key = sizeKey(path, w, h);
-    if (CachedTexture* c = store_.find(key, frame_)) return c;
-    auto bad = failed_.find(key);
-    if (bad != failed_.end()) {
+    key = sizeKey(path, w, h);
+    return store_.find(key, frame_);
+}
+
+const CachedTexture* SpriteCache::get(const std::string& path, int w, int h, std::string* problem,
+                                      bool* waiting) {
+    if (waiting) *waiting = false;
+    const SvgSource& src = svgSource(path);
+    if (!src.ok()) {
+        if (problem) *problem = src.problem;
+        return nullptr;
+    }
+    std::string key;
+    if (CachedTexture* c = sized(path, w, h, key)) return c;
+    auto failed = [&]() -> bool {
+        auto bad = failed_.find(key);
+        if (bad == failed_.end()) return false;
         if (problem) *problem = bad->second;
+        return true;
+    };
+    if (failed()) return nullptr;
+    if (worker_ && complete) {
+        // A screenshot: what is in flight is waited for, the rest rasterized here.
+        if (inFlight(key)) {
+            worker_->finish(key);
+            collect(0);
+            if (CachedTexture* c = store_.find(key, frame_)) return c;
+            if (failed()) return nullptr;
+        }
+        return rasterize(src, key, w, h, problem);
+    }
+    if (worker_) {
+        const bool small = static_cast<long long>(w) * h <= kSmallPixels;
+        const bool inBudget = budgetMs_ <= 0 || spentMs_ < budgetMs_;
+        if (small && inBudget && !inFlight(key)) return rasterize(src, key, w, h, problem);
+        worker_->submit(key, src.text, w, h, true);
+        ++standIns_;
+        if (CachedTexture* n = store_.nearest(path + '|', w, h, frame_)) return n;
+        if (!small && inBudget) {
+            float k = static_cast<float>(kDraftSide) / static_cast<float>(std::max(w, h));
+            int dw = std::max(1, static_cast<int>(std::lround(w * k))), dh = std::max(1, static_cast<int>(std::lround(h * k)));
+            std::string why;
+            if (const CachedTexture* d = rasterize(src, key + "|draft", dw, dh, &why)) return d;
+        }
+        if (waiting) *waiting = true;
         return nullptr;
     }
     if (budgetMs_ > 0) {
@@ -177,27 +335,38 @@ const CachedTexture* SpriteCache::get(const std::string& path, int w, int h, std
     return rasterize(src, key, w, h, problem);
 }
 
+void SpriteCache::prepare(const std::string& path, int w, int h, bool nextScene) {
+    if (!worker_) return;
+    const SvgSource& src = svgSource(path);
+    if (!src.ok()) return;
+    std::string key;
+    if (CachedTexture* c = sized(path, w, h, key)) {
+        // Held already: kept for the scene as it is.
+        if (nextScene && !c->pinned) pinnedBytes_ += c->bytes, c->pinned = true;
+        return;
+    }
+    if (failed_.count(key)) return;
+    if (!nextScene) return worker_->submit(key, src.text, w, h, true);
+    if (preparing_.count(key) || inFlight(key)) return;
+    preparing_.insert(key);
+    pinnedBytes_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    worker_->submit(key, src.text, w, h, false);
+}
+
 const CachedTexture* SpriteCache::rasterize(const SvgSource& src, const std::string& key, int w, int h,
                                             std::string* problem) {
     auto t0 = std::chrono::steady_clock::now();
-    std::string text = svgResized(src.text, w, h);
-    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;  // it leaves the stream open
-    if (rw) SDL_RWclose(rw);
-    SDL_Surface* pixels = nullptr;
-    SDL_Texture* tex = s ? toTexture(renderer_, s, keepPixels ? &pixels : nullptr) : nullptr;
-    if (s) SDL_FreeSurface(s);
-    spentMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    if (!tex) {
-        std::string why = std::string("could not be rasterized: ") + SDL_GetError();
+    std::string why;
+    SDL_Surface* s = rasterizeSvg(src.text, w, h, &why);
+    const CachedTexture* c = nullptr;
+    if (s) {
+        c = adopt(key, s, problem);
+    } else {
         failed_[key] = why;
         if (problem) *problem = why;
-        return nullptr;
     }
-    ++rasterized_;
-    ++generation_;
-    if (stepSizes && key.find("|draft") == std::string::npos) store_.dropOthers(key);
-    return &store_.put(key, tex, frame_, pixels);
+    spentMs_ += msSince(t0);
+    return c;
 }
 
 const CachedTexture* SpriteCache::tinted(const CachedTexture& base, Rgba8 c) {

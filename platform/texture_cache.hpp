@@ -4,10 +4,14 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
+
+#include "platform/raster_worker.hpp"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -25,6 +29,7 @@ struct CachedTexture {
     std::size_t bytes = 0;
     long long lastUsed = 0;    ///< frame number
     long long made = 0;        ///< frame it was made in
+    bool pinned = false;       ///< prepared for the next scene: kept until it is shown
     std::string key;
 };
 
@@ -49,8 +54,10 @@ public:
     CachedTexture& put(const std::string& key, SDL_Texture* tex, long long frame, SDL_Surface* pixels = nullptr);
     /// Drops every entry of the same picture (the key's part before '|') but `key`.
     void dropOthers(const std::string& key);
+    void drop(const std::string& key);
+    void unpinAll();
     /// Evicts least recently used entries not used in `frame` until at most `cap` bytes are held;
-    /// with `keep`, entries used in `frame` may go too, all but `keep` itself.
+    /// with `keep`, entries used in `frame` may go too, all but `keep` itself. Pinned entries stay.
     void trim(std::size_t cap, long long frame, const CachedTexture* keep = nullptr);
     void clear();
     std::size_t bytes() const { return bytes_; }
@@ -68,16 +75,43 @@ int sizeStep(int px);
 /// SVG pictures by asset path and pixel size.
 class SpriteCache {
 public:
-    explicit SpriteCache(SDL_Renderer* r) : renderer_(r) {}
+    explicit SpriteCache(SDL_Renderer* r);
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
 
-    /// Starts a frame; `budgetMs` > 0 limits rasterizing time in it (0 = no limit).
-    void beginFrame(long long frame, double budgetMs) { frame_ = frame; budgetMs_ = budgetMs; spentMs_ = 0; standIns_ = 0; }
-    /// The picture at w x h pixels, rasterized on first use. Over the frame's budget,
-    /// a nearby size already held is given instead. With a budget, a large picture
-    /// first comes as a quarter-size draft and is rasterized in full on a later
-    /// frame, so the first frame reaches the screen sooner. Null when the picture cannot be
+    /// Rasterizes on `threads` background threads from now on (0: on the caller's thread).
+    void useWorker(int threads);
+    bool background() const { return worker_ != nullptr; }
+    RasterWorker* worker() { return worker_.get(); }
+    /// Starts a frame; `budgetMs` > 0 limits rasterizing time in it (0 = no limit). Pictures
+    /// finished in the background become textures here, within the budget too.
+    void beginFrame(long long frame, double budgetMs);
+    /// The picture at w x h pixels, rasterized on first use. With a worker, a picture not held
+    /// yet is rasterized in the background and meanwhile given at a draft: another size held,
+    /// or a quick small raster while the frame's budget lasts, else null with `*waiting` set.
+    /// Without one, over the frame's budget a nearby size already held is given instead, and
+    /// a large picture first comes as a quarter-size draft. Null when the picture cannot be
     /// drawn; `problem` then says why.
-    const CachedTexture* get(const std::string& path, int w, int h, std::string* problem = nullptr);
+    const CachedTexture* get(const std::string& path, int w, int h, std::string* problem = nullptr,
+                             bool* waiting = nullptr);
+    /// Starts rasterizing the picture in the background unless it is held or on its way.
+    /// `nextScene`: for a scene about to be shown, after what frames ask for, and kept
+    /// (pinned) until unpin(); else for the scene shown now, first. Nothing without a worker.
+    void prepare(const std::string& path, int w, int h, bool nextScene = true);
+    /// Pictures prepared for a scene that is now shown: they age like any other.
+    void unpin() {
+        store_.unpinAll();
+        preparing_.clear();
+        pinnedBytes_ = 0;
+    }
+    /// Bytes prepared and pinned, finished or not.
+    std::size_t preparedBytes() const { return pinnedBytes_; }
+    /// True while background rasters are queued, running or not yet made textures.
+    bool rastersPending() const;
+    /// With it set, get() gives every picture at full size, waiting for rasters in flight
+    /// (screenshots, which must not depend on timing).
+    bool complete = false;
     /// `base` with the tint multiplied in, so the software renderer copies it without modulation
     /// (modulated copies are about four times slower there). Null when `base` kept no pixels.
     const CachedTexture* tinted(const CachedTexture& base, Rgba8 c);
@@ -85,14 +119,14 @@ public:
     /// Evicts even what this frame drew already, all but `keep` (it has been drawn: a renderer
     /// finishes with a texture before it goes), to stay within `cap` while drawing.
     void trimWhileDrawing(std::size_t cap, const CachedTexture* keep) { store_.trim(cap, frame_ + 1, keep); }
-    void clear() { store_.clear(); failed_.clear(); }
+    void clear();
     const TextureStore& store() const { return store_; }
     int rasterized() const { return rasterized_; }
     /// Renderers that scale for free: one texture per picture, at the largest size step
     /// (powers of 1.5) it has been asked for, scaled down for every smaller size. A pulsing
     /// or popping picture then makes no new textures.
     bool stepSizes = false;
-    /// Pictures given at a draft or another size than asked since beginFrame.
+    /// Pictures given at a draft or another size than asked (or not at all, waiting) since beginFrame.
     int standIns() const { return standIns_; }
     /// Goes up whenever a picture is rasterized: what a drawing shows may differ since.
     unsigned long long generation() const { return generation_; }
@@ -100,15 +134,27 @@ public:
     bool keepPixels = false;   ///< keep rasterized pixels for tinted copies
 
 private:
+    /// The texture size and key a request at w x h maps to; null key when a held texture serves.
+    CachedTexture* sized(const std::string& path, int& w, int& h, std::string& key);
     const CachedTexture* rasterize(const SvgSource& src, const std::string& key, int w, int h,
                                    std::string* problem);
+    /// A texture of `pixels` (taken over) under `key`; null with the reason when none can be made.
+    CachedTexture* adopt(const std::string& key, SDL_Surface* pixels, std::string* problem);
+    bool inFlight(const std::string& key) const;
+    void dropArrived();
+    /// Makes textures of what the worker finished, until `budgetMs` is spent (0: all).
+    void collect(double budgetMs);
     SDL_Renderer* renderer_;
     TextureStore store_;
     std::map<std::string, std::string> failed_;  // key -> reason
+    std::set<std::string> preparing_;            // keys prepare() asked for, not yet made
+    std::unique_ptr<RasterWorker> worker_;
+    std::deque<RasterResult> arrived_;           // finished in the background, no texture yet
     long long frame_ = 0;
     double budgetMs_ = 0, spentMs_ = 0;
     int rasterized_ = 0;
     int standIns_ = 0;
+    std::size_t pinnedBytes_ = 0;
     unsigned long long generation_ = 0;
 };
 

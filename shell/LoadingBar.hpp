@@ -4,6 +4,8 @@
 #include <string>
 
 #include "common/component.hpp"
+#include "common/engine.hpp"
+#include "common/platform.hpp"
 #include "common/ui.hpp"
 
 namespace lrc {
@@ -18,6 +20,8 @@ public:
 
     /// Starts LoadAsynchronously(sceneToLoad).
     void LoadGame(const std::string& sceneToLoad) {
+        // The wait and the bar give the next scene's pictures time to be made.
+        lrc::engine().platform().prepareScene(sceneToLoad);
         this->startSequence(static_cast<T*>(this)->LoadAsynchronously(sceneToLoad));
     }
 

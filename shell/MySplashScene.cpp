@@ -1,6 +1,7 @@
 #include "shell/MySplashScene.hpp"
 
 #include "common/engine.hpp"
+#include "common/platform.hpp"
 
 namespace lrc {
 
@@ -10,6 +11,10 @@ void MySplashScene::describe(Describe<MySplashScene>& d) {
 }
 
 Seq MySplashScene::loadNext() {
+    // The splash's time makes the next scene's pictures ready.
+    const std::string next = !NextSceneName.empty() ? NextSceneName
+                             : engine().sceneList.size() > 1 ? engine().sceneList[1] : std::string();
+    if (!next.empty()) engine().platform().prepareScene(next);
     co_await wait(TimeToLoadNext);
     // An empty name could never load and would leave the child on the splash for good.
     if (!NextSceneName.empty()) engine().loadScene(NextSceneName);

@@ -437,9 +437,14 @@ TEST(DisplayWindow, LargePictureShowsAsDraftFirstThenInFull) {
     Windowed w;
     w.image("Backdrop", {0, 0}, {1920, 1080}, "sprites/red.svg");
     w.d->render(w.e);
-    EXPECT_EQ(w.d->stats().rasterized, 1) << "the quick quarter-size draft";
-    w.d->render(w.e);
-    EXPECT_EQ(w.d->stats().rasterized, 2) << "full size on the next frame";
+    EXPECT_EQ(w.d->stats().rasterized, 1) << "the quick small draft";
+    EXPECT_EQ(w.d->stats().standIns, 1);
+    // Full size from the background worker a few frames later.
+    for (int i = 0; i < 1000 && (w.d->stats().standIns || w.d->stats().rastersPending); ++i) {
+        SDL_Delay(5);
+        w.d->render(w.e);
+    }
+    EXPECT_EQ(w.d->stats().rasterized, 2);
     for (int i = 0; i < 3; ++i) w.d->render(w.e);
     EXPECT_EQ(w.d->stats().rasterized, 2) << "and never again";
 }

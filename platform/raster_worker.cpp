@@ -1,0 +1,154 @@
+#include "platform/raster_worker.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "platform/svg.hpp"
+
+namespace lrc {
+
+SDL_Surface* rasterizeSvg(const std::string& text, int w, int h, std::string* why) {
+    std::string sized = svgResized(text, w, h);
+    SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;  // it leaves the stream open
+    if (rw) SDL_RWclose(rw);
+    // Straight-alpha ARGB is the software renderer's fast blending path, and what textures
+    // are made from.
+    SDL_Surface* out = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (s) SDL_FreeSurface(s);
+    if (!out && why) *why = std::string("could not be rasterized: ") + SDL_GetError();
+    return out;
+}
+
+int rasterThreads() {
+#ifdef __EMSCRIPTEN__
+    return 0;
+#else
+    int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 1, 2);
+#endif
+}
+
+RasterWorker::RasterWorker(int threads) {
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
+}
+
+RasterWorker::~RasterWorker() {
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        stop_ = true;
+        urgent_.clear();
+        later_.clear();
+    }
+    wake_.notify_all();
+    for (auto& t : threads_) t.join();
+    for (auto& r : finished_)
+        if (r.pixels) SDL_FreeSurface(r.pixels);
+}
+
+RasterResult RasterWorker::work(Job& j) {
+    RasterResult r;
+    r.key = std::move(j.key);
+    r.prepared = j.prepared;
+    r.pixels = rasterizeSvg(j.text, j.w, j.h, &r.problem);
+    return r;
+}
+
+void RasterWorker::run() {
+    std::unique_lock<std::mutex> lock(m_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || (!paused_ && (!urgent_.empty() || !later_.empty())); });
+        if (stop_) return;
+        auto& q = urgent_.empty() ? later_ : urgent_;
+        Job j = std::move(q.front());
+        q.pop_front();
+        runUnlocked(j, lock);
+    }
+}
+
+void RasterWorker::runUnlocked(Job& j, std::unique_lock<std::mutex>& lock) {
+    std::string key = j.key;
+    running_.insert(key);
+    lock.unlock();
+    RasterResult r = work(j);
+    lock.lock();
+    running_.erase(key);
+    finished_.push_back(std::move(r));
+    done_.notify_all();
+}
+
+namespace {
+template <class Q> auto findJob(Q& q, const std::string& key) {
+    return std::find_if(q.begin(), q.end(), [&](const auto& j) { return j.key == key; });
+}
+}  // namespace
+
+void RasterWorker::submit(const std::string& key, const std::string& text, int w, int h, bool urgent) {
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        if (running_.count(key) || findJob(urgent_, key) != urgent_.end()) return;
+        for (auto& r : finished_)
+            if (r.key == key) return;
+        auto later = findJob(later_, key);
+        if (later != later_.end()) {
+            if (!urgent) return;
+            urgent_.push_back(std::move(*later));
+            later_.erase(later);
+        } else {
+            (urgent ? urgent_ : later_).push_back(Job{key, text, w, h, !urgent});
+        }
+    }
+    wake_.notify_one();
+}
+
+bool RasterWorker::pending(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(m_);
+    if (running_.count(key) || findJob(urgent_, key) != urgent_.end() || findJob(later_, key) != later_.end())
+        return true;
+    for (auto& r : finished_)
+        if (r.key == key) return true;
+    return false;
+}
+
+bool RasterWorker::idle() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return running_.empty() && urgent_.empty() && later_.empty() && finished_.empty();
+}
+
+std::vector<RasterResult> RasterWorker::take() {
+    std::lock_guard<std::mutex> lock(m_);
+    std::vector<RasterResult> out;
+    out.swap(finished_);
+    return out;
+}
+
+void RasterWorker::finish(const std::string& key) {
+    std::unique_lock<std::mutex> lock(m_);
+    for (auto* q : {&urgent_, &later_}) {
+        auto it = findJob(*q, key);
+        if (it == q->end()) continue;
+        // Not begun: quicker here than waiting behind the others.
+        Job j = std::move(*it);
+        q->erase(it);
+        return runUnlocked(j, lock);
+    }
+    done_.wait(lock, [&] { return !running_.count(key); });
+}
+
+void RasterWorker::pause(bool on) {
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        paused_ = on;
+    }
+    wake_.notify_all();
+}
+
+void RasterWorker::cancelQueued() {
+    std::lock_guard<std::mutex> lock(m_);
+    urgent_.clear();
+    later_.clear();
+}
+
+}  // namespace lrc

@@ -1,0 +1,231 @@
+// Pictures rasterized off the main thread: the worker itself, drafts while a picture is on
+// its way, screenshots that wait for it, and a scene prepared while the one before shows.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "common/engine.hpp"
+#include "common/log.hpp"
+#include "common/registry.hpp"
+#include "common/scene_loader.hpp"
+#include "common/ui.hpp"
+#include "platform/display.hpp"
+#include "platform/painter.hpp"
+#include "platform/raster_worker.hpp"
+#include "platform/scene_pictures.hpp"
+#include "platform/svg.hpp"
+
+namespace lrc {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = fs::path(LRC_TEST_DIR) / "platform" / "fixtures";
+
+std::string fixture(const std::string& name) {
+    std::ifstream in(kFixtures / "sprites" / name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool samePixels(const SDL_Surface* a, const SDL_Surface* b) {
+    if (!a || !b || a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
+    for (int y = 0; y < a->h; ++y)
+        if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                        static_cast<const Uint8*>(b->pixels) + y * b->pitch, static_cast<std::size_t>(a->w) * 4) != 0)
+            return false;
+    return true;
+}
+
+TEST(RasterWorker, GivesTheSamePixelsAsTheCallersThreadAndFinishesOnDemand) {
+    const std::string text = fixture("halves.svg");
+    std::string why;
+    SDL_Surface* here = rasterizeSvg(text, 37, 23, &why);
+    ASSERT_NE(here, nullptr) << why;
+    // No threads: finish() rasterizes on the caller; two: a worker does, or finish() takes it first.
+    for (int threads : {0, 2}) {
+        RasterWorker w(threads);
+        w.submit("a", text, 37, 23, false);
+        w.submit("a", text, 37, 23, true);  // the same key is queued once
+        w.submit("broken", fixture("broken.svg"), 16, 16, true);
+        EXPECT_TRUE(w.pending("a"));
+        w.finish("a");
+        w.finish("broken");
+        w.finish("never submitted");
+        auto done = w.take();
+        ASSERT_EQ(done.size(), 2u) << threads << " threads";
+        for (auto& r : done) {
+            if (r.key == "a") EXPECT_TRUE(samePixels(r.pixels, here)) << threads << " threads";
+            else EXPECT_TRUE(r.pixels == nullptr && !r.problem.empty()) << "a broken picture says why";
+            if (r.pixels) SDL_FreeSurface(r.pixels);
+        }
+        EXPECT_TRUE(w.idle());
+        EXPECT_FALSE(w.pending("a"));
+    }
+    SDL_FreeSurface(here);
+}
+
+TEST(RasterWorker, StopsCleanlyWithRastersQueuedRunningAndUntaken) {
+    const std::string text = fixture("halves.svg");
+    auto t0 = std::chrono::steady_clock::now();
+    {
+        RasterWorker w(2);
+        for (int i = 0; i < 40; ++i) w.submit("k" + std::to_string(i), text, 1024, 1024, i % 2 == 0);
+        w.finish("k0");  // some finished and never taken: the worker frees them
+    }
+    // Queued jobs are dropped, not run: far quicker than forty large rasters.
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_LT(ms, 2000.0);
+}
+
+// --- the display in a window, on SDL's dummy video driver (software renderer) --------------
+
+struct Window {
+    Engine e;
+    std::unique_ptr<Display> d;
+    GameObject* canvas = nullptr;
+    Window() {
+        setAssetRoots({kFixtures});
+        forgetSvgSources();
+        eventLog().clear();
+        eventLog().echoErrors = false;
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        d = std::make_unique<Display>(DisplayOptions{.windowW = 960, .windowH = 540});
+        canvas = &e.create("Canvas");
+        canvas->add<Canvas>().fit(e.camera);
+    }
+    ~Window() { eventLog().echoErrors = true; }
+    Image& image(const std::string& name, Vec2 size, const std::string& sprite) {
+        auto& o = e.create(name, canvas);
+        o.size = size;
+        auto& im = o.add<Image>();
+        im.sprite.path = sprite;
+        return im;
+    }
+    // Frames until no picture waits; false after 5 s.
+    bool renderUntilComplete() {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < end) {
+            d->render(e);
+            if (d->stats().standIns == 0 && !d->stats().rastersPending) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+};
+
+// A painter drawing into a 1920x1080 surface with a background worker, as a window does.
+struct Canvas1080 {
+    Engine e;
+    GameObject* canvas = nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    std::unique_ptr<Painter> p = std::make_unique<Painter>(r, true);
+    Canvas1080() {
+        setAssetRoots({kFixtures});
+        forgetSvgSources();
+        canvas = &e.create("Canvas");
+        canvas->add<Canvas>().fit(e.camera);
+        p->rasterBudgetMs = 8;
+        p->sprites.useWorker(1);
+    }
+    ~Canvas1080() {
+        p.reset();  // with rasters in flight
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(surface);
+    }
+    void stripe() {
+        auto& o = e.create("Stripe", canvas);
+        o.size = {800, 400};
+        o.add<Image>().sprite.path = "sprites/stripe.svg";
+    }
+    // The centre of the stripe's thin black line: black at full size, grey in a small draft.
+    int centre() {
+        SDL_RenderFlush(r);
+        Uint32 v = static_cast<const Uint32*>(surface->pixels)[540 * (surface->pitch / 4) + 960];
+        return static_cast<int>((v >> 8) & 255);
+    }
+};
+
+TEST(Painter, PictureAppearingMidSceneShowsADraftUntilItsRasterIsReady) {
+    Canvas1080 c;
+    c.p->paint(c.e);
+    c.p->sprites.worker()->pause(true);
+    c.stripe();
+    c.p->paint(c.e);
+    EXPECT_GE(c.p->sprites.standIns(), 1);
+    EXPECT_GT(c.centre(), 60) << "the first frame shows a small draft, waiting for nothing";
+    EXPECT_EQ(c.p->sprites.rasterized(), 1) << "only the draft was rasterized in the frame";
+    c.p->sprites.worker()->pause(false);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        c.p->paint(c.e);
+    } while ((c.p->sprites.standIns() || c.p->sprites.rastersPending()) && std::chrono::steady_clock::now() < end);
+    EXPECT_EQ(c.p->sprites.standIns(), 0);
+    EXPECT_LT(c.centre(), 40) << "full size once the worker is done";
+    EXPECT_EQ(c.p->sprites.rasterized(), 2);
+    for (int i = 0; i < 3; ++i) c.p->paint(c.e);
+    EXPECT_EQ(c.p->sprites.rasterized(), 2) << "and never again";
+}
+
+TEST(Painter, ScreenshotWaitsForThePicturesItShowsAndTheNextFrameKeepsThem) {
+    Canvas1080 c;
+    c.stripe();
+    c.p->sprites.worker()->pause(true);
+    c.p->paint(c.e);
+    ASSERT_GT(c.centre(), 60);
+    c.p->paintComplete(c.e);  // the worker stays paused: the raster is made on this thread
+    EXPECT_LT(c.centre(), 40) << "a screenshot shows the full-size picture, not the draft";
+    c.p->paint(c.e);
+    EXPECT_EQ(c.p->sprites.standIns(), 0);
+    EXPECT_LT(c.centre(), 40);
+}
+
+TEST(DisplayWindow, PreparedSceneShowsItsPicturesOnItsFirstFrame) {
+    registerEngineComponents();
+    Window w;
+    ASSERT_TRUE(w.d->ok());
+    installSceneLoader(w.e, kFixtures);
+    ASSERT_TRUE(w.e.loadSceneNow("Start"));
+    w.d->render(w.e);
+
+    auto pics = scenePictures(readScenePlan(w.e, "Prepared"), w.e.camera);
+    ASSERT_EQ(pics.size(), 4u);
+    EXPECT_EQ(pics[1].path, "sprites/red.svg");
+    EXPECT_FLOAT_EQ(pics[1].w, 300) << "the panel's scale applies to its children";
+    EXPECT_FLOAT_EQ(pics[3].w, 108) << "one world unit, as the camera shows it";
+    EXPECT_TRUE(scenePictures(readScenePlan(w.e, "Nowhere"), w.e.camera).empty());
+
+    w.d->prepareScene(w.e, "Prepared");
+    w.d->prepareScene(w.e, "Nowhere");  // a hint for no scene does nothing
+    ASSERT_TRUE(w.renderUntilComplete());
+    const int before = w.d->stats().rasterized;
+    EXPECT_EQ(before, 4) << "backdrop, badge, hidden picture, ball";
+
+    ASSERT_TRUE(w.e.loadSceneNow("Prepared"));
+    w.d->render(w.e);
+    EXPECT_EQ(w.d->stats().standIns, 0) << "every picture of the first frame at full size";
+    EXPECT_EQ(w.d->stats().rasterized, before) << "none rasterized at the load";
+    GameObject* later = w.e.findPath("Canvas/Panel/Later", true);
+    ASSERT_NE(later, nullptr);
+    later->setActive(true);
+    w.d->render(w.e);
+    EXPECT_EQ(w.d->stats().standIns, 0);
+    EXPECT_EQ(w.d->stats().rasterized, before) << "the hidden picture was prepared too";
+    for (auto& en : eventLog().entries()) EXPECT_NE(en.kind, "error") << en.text;
+}
+
+}  // namespace
+}  // namespace lrc
