@@ -45,7 +45,8 @@ void SpokenPrompts::update() {
         current_ = nullptr;
         for (auto& r : rows_) r.shown = false;
     }
-    if (pointer().presses() != presses_) {
+    // A finger held down (driving, spraying, dragging) is a child at work, not a quiet spell.
+    if (pointer().presses() != presses_ || pointer().isDown()) {
         presses_ = pointer().presses();
         quiet_ = 0;
     }

@@ -17,7 +17,7 @@ public:
     static constexpr const char* kTypeName = "SpokenPrompts";
 
     std::string table = "prompts.json";  ///< the prompt table, inside the content folder
-    float repeatAfter = 8;               ///< seconds without a touch before a prompt is said again
+    float repeatAfter = 8;               ///< seconds without a touch (none held) before a prompt is said again
 
     static void describe(Describe<SpokenPrompts>& d);
 

@@ -41,6 +41,14 @@ TEST_F(SpokenPromptsTest, SaidOnShowingAgainAfterEightQuietSecondsAndNeverWhenOf
     EXPECT_EQ(said("prompt_modes"), 2) << "a touch starts the quiet spell again";
     runFor(1.5f);
     EXPECT_EQ(said("prompt_modes"), 3);
+    pointer().pointerDown({960, 1000});
+    runFor(10);
+    EXPECT_EQ(said("prompt_modes"), 3) << "not while a finger is held down";
+    pointer().pointerUp({960, 1000});
+    runFor(7.5f);
+    EXPECT_EQ(said("prompt_modes"), 3);
+    runFor(1);
+    EXPECT_EQ(said("prompt_modes"), 4) << "8 s after the finger lifts";
 
     ASSERT_TRUE(e.loadSceneNow("SelectionScene"));
     runFor(1);
