@@ -503,7 +503,8 @@ void Display::waitForInput(int ms) {
 }
 
 void Display::prepareScene(Engine& e, const std::string& name) {
-    if (impl_->painter) impl_->painter->prepareScene(scenePictures(readScenePlan(e, name), e.camera));
+    Painter* p = impl_->painter.get();
+    if (p && p->sprites.background()) p->prepareScene(scenePictures(readScenePlan(e, name), e.camera));
 }
 
 void Display::dropTextures() {

@@ -5,6 +5,11 @@
 
 #include <algorithm>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include "platform/svg.hpp"
 
 namespace lrc {
@@ -57,6 +62,11 @@ RasterResult RasterWorker::work(Job& j) {
 }
 
 void RasterWorker::run() {
+#ifdef __linux__
+    // Behind the main thread and the renderer's own threads on a busy device: a frame
+    // never waits for a raster, but a raster may wait for a frame.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
     std::unique_lock<std::mutex> lock(m_);
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || (!paused_ && (!urgent_.empty() || !later_.empty())); });
