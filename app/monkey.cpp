@@ -190,7 +190,7 @@ void ScriptRunner::seedMonkey(unsigned long long seed) {
     rng_.seed(seed);
 }
 
-bool ScriptRunner::flow(std::size_t i, std::size_t& next, Failure& f) {
+Step<bool> ScriptRunner::flow(std::size_t i, std::size_t& next, Failure& f) {
     using K = Command::Kind;
     const auto& cmds = script_.commands;
     const Command& c = cmds[i];
@@ -207,7 +207,7 @@ bool ScriptRunner::flow(std::size_t i, std::size_t& next, Failure& f) {
         if (!check(c.check).ok) {
             loops_.erase(i);
             next = blockClose(cmds, i, false) + 1;
-            return true;
+            co_return true;
         }
         auto [it, first] = loops_.try_emplace(i, Loop{e_.unscaledTime(), -1});
         if (!first && e_.unscaledTime() - it->second.since > c.seconds + 1e-9) {
@@ -216,27 +216,27 @@ bool ScriptRunner::flow(std::size_t i, std::size_t& next, Failure& f) {
             f.expected = "expected " + c.check.text + " to stop holding within " + buf + " s";
             f.actual = "it still holds";
             loops_.erase(it);
-            return false;
+            co_return false;
         }
         // A pass that took no time takes a frame, so a loop always gets somewhere.
-        if (it->second.frame == e_.frameCount() && !runFrames(1)) {
+        if (it->second.frame == e_.frameCount() && !co_await runFrames(1)) {
             f.expected = "expected the game to keep running";
             f.actual = "window closed";
-            return false;
+            co_return false;
         }
         it->second.frame = e_.frameCount();
     }
-    return true;
+    co_return true;
 }
 
-bool ScriptRunner::guarded(const Command& c, std::ostream& out, Failure& f) {
-    if (c.then.empty()) return true;  // a block `if`: flow() decided
-    if (c.kind == Command::Kind::If && !check(c.check).ok) return true;
+Step<bool> ScriptRunner::guarded(const Command& c, std::ostream& out, Failure& f) {
+    if (c.then.empty()) co_return true;  // a block `if`: flow() decided
+    if (c.kind == Command::Kind::If && !check(c.check).ok) co_return true;
     Failure inner;
-    if (step(c.then.front(), out, inner)) return true;
-    if (c.kind == Command::Kind::Try) return true;
+    if (co_await step(c.then.front(), out, inner)) co_return true;
+    if (c.kind == Command::Kind::Try) co_return true;
     f = inner;
-    return false;
+    co_return false;
 }
 
 bool ScriptRunner::touch(const Command& c) {
@@ -264,7 +264,7 @@ bool insideScreen(const Camera& cam, Vec2 s) { return s.x >= 0 && s.y >= 0 && s.
 
 }  // namespace
 
-bool ScriptRunner::monkey(const Command& c, Failure& f) {
+Step<bool> ScriptRunner::monkey(const Command& c, Failure& f) {
     played_.clear();
     playedAt_ = (c.file.empty() ? label_ : c.file) + ":" + std::to_string(c.line);
     const std::vector<std::string> avoid = splitOn(c.text, ',');
@@ -324,7 +324,7 @@ bool ScriptRunner::monkey(const Command& c, Failure& f) {
     while (left() > 0) {
         Spot at = pick();
         if (!safe(at)) {
-            if (!runFrames(1)) return closed();
+            if (!co_await runFrames(1)) co_return closed();
             recordFrames(1);
             continue;
         }
@@ -339,7 +339,7 @@ bool ScriptRunner::monkey(const Command& c, Failure& f) {
             pointer().pointerUp(px);
             record("release");
             long long gap = between(4, 15);
-            if (!runFrames(gap)) return closed();
+            if (!co_await runFrames(gap)) co_return closed();
             recordFrames(gap);
             if (safe(at)) {
                 pointer().pointerDown(px);
@@ -352,20 +352,20 @@ bool ScriptRunner::monkey(const Command& c, Failure& f) {
             long long n = between(8, 60);
             char over[32];
             std::snprintf(over, sizeof over, "%.6g", static_cast<double>(n) * host_.frameTime());
-            if (!pointerTo(cam.worldToScreen(to.world), static_cast<double>(n) * host_.frameTime()))
-                return closed();
+            if (!co_await pointerTo(cam.worldToScreen(to.world), static_cast<double>(n) * host_.frameTime()))
+                co_return closed();
             record("move to " + to.line + " over " + over);
             pointer().pointerUp(pointer().position());
             record("release");
         } else {  // a hold: the pedals, a press that stays
             long long n = between(15, 180);
-            if (!runFrames(n)) return closed();
+            if (!co_await runFrames(n)) co_return closed();
             recordFrames(n);
             pointer().pointerUp(pointer().position());
             record("release");
         }
         long long gap = between(1, 40);
-        if (!runFrames(gap)) return closed();
+        if (!co_await runFrames(gap)) co_return closed();
         recordFrames(gap);
     }
     // The game goes on unpaused, as a child's play would leave it after pressing resume.
@@ -376,15 +376,15 @@ bool ScriptRunner::monkey(const Command& c, Failure& f) {
         pointer().pointerDown(px);
         pointer().pointerUp(px);
         record("click ResumeButton");
-        if (!runFrames(1)) return closed();
+        if (!co_await runFrames(1)) co_return closed();
         recordFrames(1);
     }
     if (e_.timeScale == 0) {
         f.expected = "expected the random play to end with the game running";
         f.actual = "paused, and no pressable ResumeButton";
-        return false;
+        co_return false;
     }
-    return true;
+    co_return true;
 }
 
 void ScriptRunner::reportPlay(std::ostream& err) const {

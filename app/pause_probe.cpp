@@ -72,23 +72,27 @@ bool pressable(Engine& e, GameObject& o) {
 
 }  // namespace
 
-bool ScriptRunner::wait(const Command& c, Failure& f) {
+Step<bool> ScriptRunner::wait(const Command& c, Failure& f) {
     auto closed = [&] {
         f.expected = "expected the game to keep running";
         f.actual = "window closed";
         return false;
     };
     long long n = framesFor(c.seconds);
-    if (probeSeconds_ <= 0 || n < 2) return runFrames(n) || closed();
+    if (probeSeconds_ <= 0 || n < 2) {
+        if (co_await runFrames(n)) co_return true;
+        co_return closed();
+    }
     long long half = n / 2;
-    if (!runFrames(half)) return closed();
-    if (!pauseProbe(f)) return false;
-    return runFrames(n - half) || closed();
+    if (!co_await runFrames(half)) co_return closed();
+    if (!co_await pauseProbe(f)) co_return false;
+    if (co_await runFrames(n - half)) co_return true;
+    co_return closed();
 }
 
-bool ScriptRunner::pauseProbe(Failure& f) {
+Step<bool> ScriptRunner::pauseProbe(Failure& f) {
     GameObject* button = findTarget(e_, kPauseButton);
-    if (pointer().isDown() || e_.timeScale == 0 || !button || !pressable(e_, *button)) return true;
+    if (pointer().isDown() || e_.timeScale == 0 || !button || !pressable(e_, *button)) co_return true;
     const float scale = e_.timeScale;
     char secs[32];
     std::snprintf(secs, sizeof secs, "%g", probeSeconds_);
@@ -99,22 +103,22 @@ bool ScriptRunner::pauseProbe(Failure& f) {
     if (e_.timeScale != 0 || !findTarget(e_, kPausePanel)) {
         f.expected = "expected the pause button to pause (pause probe)";
         f.actual = "timeScale " + std::to_string(e_.timeScale) + (findTarget(e_, kPausePanel) ? "" : ", no pause panel");
-        return false;
+        co_return false;
     }
     ++probes_;
     auto before = snapshot(e_);
-    if (!runFrames(framesFor(probeSeconds_))) return false;
+    if (!co_await runFrames(framesFor(probeSeconds_))) co_return false;
     auto after = snapshot(e_);
     if (std::string change = firstChange(before, after); !change.empty()) {
         f.expected = std::string("expected nothing to change while paused for ") + secs + " s (pause probe)";
         f.actual = change;
-        return false;
+        co_return false;
     }
     GameObject* resume = findTarget(e_, kResumeButton);
     if (!resume || !pressable(e_, *resume)) {
         f.expected = "expected a pressable resume button after the pause probe";
         f.actual = resume ? "not pressable" : "none";
-        return false;
+        co_return false;
     }
     at = screenCentre(e_, *resume);
     pointer().pointerDown(at);
@@ -122,9 +126,9 @@ bool ScriptRunner::pauseProbe(Failure& f) {
     if (e_.timeScale != scale) {
         f.expected = "expected the resume button to resume (pause probe)";
         f.actual = "timeScale " + std::to_string(e_.timeScale);
-        return false;
+        co_return false;
     }
-    return true;
+    co_return true;
 }
 
 }  // namespace lrc::app

@@ -42,21 +42,45 @@ ScriptRunner::ScriptRunner(Engine& e, ScriptHost& host, std::string label, Scrip
 }
 
 bool ScriptRunner::run(std::ostream& out, std::ostream& err) {
+    while (drive(out, err, false)) {}
+    return passed_;
+}
+
+bool ScriptRunner::advance(std::ostream& out, std::ostream& err) { return drive(out, err, true); }
+
+bool ScriptRunner::drive(std::ostream& out, std::ostream& err, bool stepwise) {
+    if (finished_) return false;
+    if (!task_) {
+        chain_.stepwise = stepwise;
+        task_.emplace(all(out, err));
+        task_->root(chain_);
+    }
+    resumeChain(chain_);
+    if (!task_->done()) return true;
+    finished_ = true;
+    passed_ = task_->take();
+    task_.reset();
+    return false;
+}
+
+Step<bool> ScriptRunner::all(std::ostream& out, std::ostream& err) {
     const auto& cmds = script_.commands;
     for (std::size_t i = 0; i < cmds.size();) {
         const Command& c = cmds[i];
         Failure f;
         ++executed_;
         std::size_t next = i + 1;
-        if (!(flow(i, next, f) && step(c, out, f))) {
+        bool ok = co_await flow(i, next, f);
+        if (ok) ok = co_await step(c, out, f);
+        if (!ok) {
             err << (c.file.empty() ? label_ : c.file) << ":" << c.line << ": " << f.expected << " (got " << f.actual << ")\n";
             reportPlay(err);
-            return false;
+            co_return false;
         }
         i = next;
     }
     if (probeSeconds_ > 0 || probes_) out << label_ << ": pause probe held at " << probes_ << " waits\n";
-    return true;
+    co_return true;
 }
 
 long long ScriptRunner::framesFor(double seconds) const {
@@ -65,10 +89,12 @@ long long ScriptRunner::framesFor(double seconds) const {
     return static_cast<long long>(std::ceil(seconds / host_.frameTime() - 1e-3));
 }
 
-bool ScriptRunner::runFrames(long long n) {
-    for (long long i = 0; i < n && !closed_; ++i)
+Step<bool> ScriptRunner::runFrames(long long n) {
+    for (long long i = 0; i < n && !closed_; ++i) {
         if (!host_.frame()) closed_ = true;
-    return !closed_;
+        co_await AfterFrame{};
+    }
+    co_return !closed_;
 }
 
 bool ScriptRunner::locate(const std::string& target, const char* why, Vec2& at, Failure& f) const {
@@ -89,15 +115,15 @@ Vec2 ScriptRunner::placeOnScreen(const Place& p) const {
 }
 
 // One pointer step per frame, ending exactly on `to`.
-bool ScriptRunner::pointerTo(Vec2 to, double seconds) {
+Step<bool> ScriptRunner::pointerTo(Vec2 to, double seconds) {
     Vec2 from = pointer().position();
     long long n = std::max(1LL, framesFor(seconds));
     for (long long i = 1; i <= n; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(n);
         pointer().pointerMove({lerp(from.x, to.x, t), lerp(from.y, to.y, t)});
-        if (!runFrames(1)) return false;
+        if (!co_await runFrames(1)) co_return false;
     }
-    return true;
+    co_return true;
 }
 
 CheckResult ScriptRunner::check(const Check& c) {
@@ -105,7 +131,7 @@ CheckResult ScriptRunner::check(const Check& c) {
     return evaluate(e_, c, window_);
 }
 
-bool ScriptRunner::step(const Command& c, std::ostream& out, Failure& f) {
+Step<bool> ScriptRunner::step(const Command& c, std::ostream& out, Failure& f) {
     using K = Command::Kind;
     bool soundCheck = (c.kind == K::Expect || c.kind == K::Until) && c.check.kind == Check::Kind::Sound;
     // Sound checks in a row read the same window, so one click can be checked for several sounds.
@@ -126,110 +152,112 @@ bool ScriptRunner::step(const Command& c, std::ostream& out, Failure& f) {
     Vec2 at;
     switch (c.kind) {
         case K::Wait:
-            return wait(c, f);
+            co_return co_await wait(c, f);
         case K::Frames:
-            return runFrames(c.frames) || closedFailure();
+            if (co_await runFrames(c.frames)) co_return true;
+            co_return closedFailure();
         case K::Click:
-            if (!locate(c.from.target, "click", at, f)) return false;
+            if (!locate(c.from.target, "click", at, f)) co_return false;
             pointer().pointerDown(at);
             pointer().pointerUp(at);
-            return true;
+            co_return true;
         case K::Press:
-            if (!locate(c.from.target, "press", at, f)) return false;
+            if (!locate(c.from.target, "press", at, f)) co_return false;
             pointer().pointerDown(at);
-            return true;
+            co_return true;
         case K::Release:
             pointer().pointerUp(pointer().position());
-            return true;
+            co_return true;
         case K::Move:
             if (!pointer().isDown()) {
                 f.expected = "expected a held pointer to move (press first)";
                 f.actual = "pointer up";
-                return false;
+                co_return false;
             }
-            if (!c.to.target.empty() && !locate(c.to.target, "move to", at, f)) return false;
-            return pointerTo(placeOnScreen(c.to), c.seconds) || closedFailure();
+            if (!c.to.target.empty() && !locate(c.to.target, "move to", at, f)) co_return false;
+            if (co_await pointerTo(placeOnScreen(c.to), c.seconds)) co_return true;
+            co_return closedFailure();
         case K::Drag: {
-            if (!locate(c.from.target, "drag", at, f)) return false;
+            if (!locate(c.from.target, "drag", at, f)) co_return false;
             Vec2 dest;
-            if (!c.to.target.empty() && !locate(c.to.target, "drag to", dest, f)) return false;
+            if (!c.to.target.empty() && !locate(c.to.target, "drag to", dest, f)) co_return false;
             dest = placeOnScreen(c.to);
             pointer().pointerDown(at);
-            if (!pointerTo(dest, c.seconds)) return closedFailure();
+            if (!co_await pointerTo(dest, c.seconds)) co_return closedFailure();
             pointer().pointerUp(dest);
-            return true;
+            co_return true;
         }
         case K::Hold:
-            if (!locate(c.from.target, "hold", at, f)) return false;
+            if (!locate(c.from.target, "hold", at, f)) co_return false;
             pointer().pointerDown(at);
-            if (!runFrames(framesFor(c.seconds))) return closedFailure();
+            if (!co_await runFrames(framesFor(c.seconds))) co_return closedFailure();
             pointer().pointerUp(pointer().position());
-            return true;
+            co_return true;
         case K::Until: {
             double waited = 0;
             for (;;) {
                 CheckResult r = check(c.check);
-                if (r.ok) return true;
+                if (r.ok) co_return true;
                 if (waited + 1e-9 >= c.seconds) {
                     char buf[32];
                     std::snprintf(buf, sizeof buf, "%g", c.seconds);
                     f.expected = "expected " + c.check.text + " within " + buf + " s";
                     f.actual = r.actual;
-                    return false;
+                    co_return false;
                 }
-                if (!runFrames(1)) return closedFailure();
+                if (!co_await runFrames(1)) co_return closedFailure();
                 waited += host_.frameTime();
             }
         }
         case K::Expect: {
             CheckResult r = check(c.check);
-            if (r.ok) return true;
+            if (r.ok) co_return true;
             f.expected = "expected " + c.check.text;
             f.actual = r.actual;
-            return false;
+            co_return false;
         }
         case K::Screenshot:
         case K::Dump: {
             bool shot = c.kind == K::Screenshot;
-            if (shot && probeSeconds_ > 0) return true;
+            if (shot && probeSeconds_ > 0) co_return true;
             fs::path p = outputPath(c.text);
-            if (shot ? host_.screenshot(p) : host_.dump(p)) return true;
+            if (shot ? host_.screenshot(p) : host_.dump(p)) co_return true;
             f.expected = std::string(shot ? "expected a screenshot" : "expected a state dump") + " written to " + p.string();
             f.actual = "write failed";
-            return false;
+            co_return false;
         }
         case K::Key:
             keyboard().press(c.text);
-            return true;
+            co_return true;
         case K::Load:
-            if (loadSceneNamed(e_, c.text)) return true;
+            if (loadSceneNamed(e_, c.text)) co_return true;
             f.expected = "expected scene " + c.text + " to load";
             f.actual = "it could not be built; see the error above";
-            return false;
+            co_return false;
         case K::Probe:
             probeSeconds_ = c.seconds;
-            return true;
+            co_return true;
         case K::Include:
             f.expected = "expected included scripts expanded before the run (loadScript)";
             f.actual = "include " + c.text;
-            return false;
+            co_return false;
         case K::Log:
             out << c.text << "\n";
             out.flush();
-            return true;
+            co_return true;
         case K::Monkey:
-            return monkey(c, f);
+            co_return co_await monkey(c, f);
         case K::Touch:
-            return touch(c);
+            co_return touch(c);
         case K::If:
         case K::Try:
-            return guarded(c, out, f);
+            co_return co_await guarded(c, out, f);
         case K::Else:
         case K::While:
         case K::End:
-            return true;  // flow() has moved on already
+            co_return true;  // flow() has moved on already
     }
-    return true;
+    co_return true;
 }
 
 }  // namespace lrc::app

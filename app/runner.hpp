@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/checks.hpp"
 #include "app/script.hpp"
+#include "app/step_task.hpp"
 
 namespace lrc::app {
 
@@ -45,6 +47,12 @@ public:
     /// `log` lines go to `out`. True when every check held.
     bool run(std::ostream& out, std::ostream& err);
 
+    /// The same run a frame at a time (for the browser, which owns the frame loop): each call
+    /// goes on up to and through the next frame. True while there is more to run; then
+    /// `passed()` says how it ended. The streams must stay the same from call to call.
+    bool advance(std::ostream& out, std::ostream& err);
+    bool passed() const { return passed_; }
+
     /// Commands run so far.
     std::size_t executed() const { return executed_; }
 
@@ -62,21 +70,24 @@ private:
     struct Failure {
         std::string expected, actual;
     };
-    bool step(const Command& c, std::ostream& out, Failure& f);
-    bool wait(const Command& c, Failure& f);
-    bool pauseProbe(Failure& f);
+    // Whatever runs frames is a Step, so that a run can stop after any frame.
+    bool drive(std::ostream& out, std::ostream& err, bool stepwise);
+    Step<bool> all(std::ostream& out, std::ostream& err);
+    Step<bool> step(const Command& c, std::ostream& out, Failure& f);
+    Step<bool> wait(const Command& c, Failure& f);
+    Step<bool> pauseProbe(Failure& f);
     long long framesFor(double seconds) const;
-    bool runFrames(long long n);
-    bool pointerTo(Vec2 to, double seconds);
+    Step<bool> runFrames(long long n);
+    Step<bool> pointerTo(Vec2 to, double seconds);
     bool locate(const std::string& target, const char* why, Vec2& at, Failure& f) const;
     Vec2 placeOnScreen(const Place& p) const;
     CheckResult check(const Check& c);
 
     // Random play and control flow (app/monkey.cpp).
-    bool flow(std::size_t i, std::size_t& next, Failure& f);
-    bool monkey(const Command& c, Failure& f);
+    Step<bool> flow(std::size_t i, std::size_t& next, Failure& f);
+    Step<bool> monkey(const Command& c, Failure& f);
     bool touch(const Command& c);
-    bool guarded(const Command& c, std::ostream& out, Failure& f);
+    Step<bool> guarded(const Command& c, std::ostream& out, Failure& f);
     void reportPlay(std::ostream& err) const;
 
     Engine& e_;
@@ -90,6 +101,9 @@ private:
     std::size_t executed_ = 0;
     double probeSeconds_ = 0;
     std::size_t probes_ = 0;
+    StepChain chain_;
+    std::optional<Step<bool>> task_;
+    bool passed_ = false, finished_ = false;
 
     struct Loop {
         double since = 0;       // unscaled time of the first pass

@@ -151,6 +151,16 @@ void runWindowed(Engine& e, Display& d, FrameLog& log) {
     });
 }
 
+// The page owns the frame loop: the script goes on a frame per animation frame, and says
+// how it ended on the console (the browser test reads it there).
+void runScriptInPage(ScriptRunner& runner, const std::string& label) {
+    runFrameLoop([&runner, label]() -> bool {
+        if (runner.advance(std::cout, std::cerr)) return true;
+        std::cout << "script " << label << ": " << (runner.passed() ? "passed" : "failed") << std::endl;
+        return false;
+    });
+}
+
 std::unique_ptr<Prefs> openPrefs(const Options& o) {
     Prefs::setLogger([](const std::string& line) { logError(line); });
     fs::path dir = o.prefsDir.empty() ? Prefs::defaultDir() : fs::path(o.prefsDir);
@@ -284,7 +294,8 @@ int runSession(const Options& o) {
     if (!startScene(e, o) && !runner) return 2;
 
     int status = 0;
-    if (runner) status = runner->run(std::cout, std::cerr) ? 0 : 1;
+    if (runner && kBrowserPacesFrames) runScriptInPage(*runner, o.script);
+    else if (runner) status = runner->run(std::cout, std::cerr) ? 0 : 1;
     else if (o.headless) runHeadless(e, display, o);
     else runWindowed(e, display, frameLog);
     if (!o.headless && !runner) rememberWindow(display, store);

@@ -241,7 +241,7 @@ void Animator::onEnable() {
         clip_ = nullptr;
         return;
     }
-    start(*c);
+    startClip(*c);
 }
 
 void Animator::play(const std::string& state) {
@@ -252,7 +252,7 @@ void Animator::play(const std::string& state) {
         return;
     }
     if (isActiveAndEnabled()) {
-        start(*c);
+        startClip(*c);
     } else {
         // Hidden: remembered, but enabling plays the default state anyway.
         clip_ = c;
@@ -262,7 +262,7 @@ void Animator::play(const std::string& state) {
     }
 }
 
-void Animator::start(const AnimClip& c) {
+void Animator::startClip(const AnimClip& c) {
     ++generation_;
     clip_ = &c;
     state_ = c.name;

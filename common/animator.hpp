@@ -80,7 +80,7 @@ private:
     };
     void load();
     const AnimClip* findClip(const std::string& name) const;
-    void start(const AnimClip& c);
+    void startClip(const AnimClip& c);
     void evaluate();
     GameObject* resolve(const std::string& path) const;
 

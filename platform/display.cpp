@@ -19,6 +19,7 @@
 #include "platform/png.hpp"
 #include "platform/scene_pictures.hpp"
 #include "common/scene_loader.hpp"
+#include "platform/web_loop.hpp"
 
 namespace lrc {
 
@@ -478,7 +479,8 @@ std::optional<WindowState> Display::windowState() const {
 
 void Display::applyResolution(int w, int h, bool fullscreen) {
     Impl& d = *impl_;
-    if (!d.window || w <= 0 || h <= 0) return;
+    // The page sizes the canvas to the browser's window, and full screen needs a gesture there.
+    if (kBrowserPacesFrames || !d.window || w <= 0 || h <= 0) return;
     bool full = d.opts.fullscreen || (fullscreen && !d.opts.windowed);
     if (d.playerFull >= 0) full = d.playerFull;
     // Each menu start asks again; a window the player resized keeps its size.

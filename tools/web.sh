@@ -95,10 +95,10 @@ lib() {
 
 # The security archive's newest zlib source may be missing from a snapshot: the release's own.
 # zlib's own CMake file wants the Windows resources the Debian tarball leaves out: built by hand.
-if [ ! -f "$prefix/.built-zlib" ]; then
+build_zlib() {
+  [ -f "$prefix/.built-zlib" ] && return 0
   echo "== web library zlib"
-  unpack zlib "$(apt-cache showsrc zlib | sed -n 's/^Version: //p' | sort -V | head -1)"
-  b=$deps/build/zlib
+  local b=$deps/build/zlib
   rm -rf "$b" && mkdir -p "$b" "$prefix/lib" "$prefix/include"
   # What configure would write: unistd.h is there, so every user sees a 64-bit z_off_t.
   sed 's/^#ifdef HAVE_UNISTD_H .*/#if 1/' "$src/zlib/zconf.h.in" >"$src/zlib/zconf.h"
@@ -109,23 +109,103 @@ if [ ! -f "$prefix/.built-zlib" ]; then
   emar rcs "$prefix/lib/libz.a" "$b"/*.o
   cp "$src/zlib/zlib.h" "$src/zlib/zconf.h" "$prefix/include/"
   touch "$prefix/.built-zlib"
-fi
-lib json nlohmann-json3 -- -DJSON_BuildTests=OFF
-lib box2d box2d -- -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
-lib freetype freetype -- -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-lib sdl2 libsdl2 -- -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-# Fonts unpack gzip with the zlib above (their own copy would clash with it at link time).
-# Pictures are SVG only (NanoSVG inside SDL_image); sounds are WAV (no codec needed).
-lib sdl2_image libsdl2-image -- -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_VENDORED=OFF \
-  -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF \
-  -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNG=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF \
-  -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF \
-  -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_BMP=ON
-lib sdl2_mixer libsdl2-mixer -- -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF \
-  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
-  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
-lib sdl2_ttf libsdl2-ttf -- -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+}
+# The SDL family is compiled here from a list of its sources, without its own CMake build:
+# that build's configure step runs hundreds of compile-and-link checks, each a slow
+# emscripten link, for answers SDL already ships for this platform (SDL_config_emscripten.h).
+#   cbuild NAME DIR "FILES" FLAGS...: the files (relative to DIR) into libNAME.a, in parallel.
+cbuild() {
+  local name=$1 dir=$2 files=$3
+  shift 3
+  local b=$deps/build/$name
+  rm -rf "$b" "$b.err" && mkdir -p "$b" "$prefix/lib"
+  # shellcheck disable=SC2016
+  printf '%s\n' $files | xargs -P "$jobs" -I{} sh -c \
+    'd=$1 f=${2#./}; shift 2; emcc -O2 -w "$@" -c "$d/$f" -o "$0/$(echo "$f" | tr / _).o" 2>>"$0.err" || exit 255' \
+    "$b" "$dir" {} "$@" || { echo "web.sh: $name does not compile" >&2; tail -20 "$b.err"; exit 1; }
+  rm -f "$prefix/lib/lib$name.a"
+  emar rcs "$prefix/lib/lib$name.a" "$b"/*.o
+}
+# cmakecfg PACKAGE LIBRARY LINKS: a CMake package with the target PACKAGE::PACKAGE for find_package.
+cmakecfg() {
+  mkdir -p "$prefix/lib/cmake/$1"
+  cat >"$prefix/lib/cmake/$1/$1Config.cmake" <<EOF
+if(NOT TARGET $1::$1)
+  add_library($1::$1 STATIC IMPORTED)
+  set_target_properties($1::$1 PROPERTIES IMPORTED_LOCATION "$prefix/lib/lib$2.a"
+    INTERFACE_INCLUDE_DIRECTORIES "$prefix/include/SDL2" INTERFACE_LINK_LIBRARIES "$3")
+endif()
+EOF
+}
+
+build_sdl2() {
+  [ -f "$prefix/.built-sdl2" ] && return 0
+  echo "== web library sdl2"
+  unpack libsdl2
+  local s=$src/libsdl2/src files
+  # What the browser has: its audio, video, events and timers; stubs for the rest.
+  files=$(cd "$s" && ls ./*.c atomic/*.c audio/*.c audio/emscripten/*.c audio/disk/*.c audio/dummy/*.c cpuinfo/*.c \
+    dynapi/*.c events/*.c file/*.c filesystem/emscripten/*.c haptic/*.c haptic/dummy/*.c joystick/*.c \
+    joystick/emscripten/*.c loadso/dlopen/*.c locale/*.c locale/emscripten/*.c misc/*.c misc/emscripten/*.c \
+    power/*.c power/emscripten/*.c render/*.c render/opengles2/*.c render/software/*.c sensor/*.c \
+    sensor/dummy/*.c stdlib/*.c thread/*.c thread/generic/*.c timer/*.c timer/unix/*.c video/*.c \
+    video/emscripten/*.c video/dummy/*.c video/yuv2rgb/*.c)
+  cbuild SDL2 "$s" "$files" -I"$src/libsdl2/include"
+  mkdir -p "$prefix/include/SDL2"
+  cp "$src/libsdl2/include/"*.h "$prefix/include/SDL2/"
+  cmakecfg SDL2 SDL2 ""
+  touch "$prefix/.built-sdl2"
+}
+
+# Pictures are SVG (NanoSVG inside SDL_image) and BMP; sounds are WAV (no codec library).
+build_sdl2_image() {
+  [ -f "$prefix/.built-sdl2_image" ] && return 0
+  echo "== web library sdl2_image"
+  unpack libsdl2-image
+  local s=$src/libsdl2-image
+  cbuild SDL2_image "$s" "$(cd "$s" && ls IMG*.c | grep -v WIC)" -I"$prefix/include/SDL2" -DLOAD_SVG -DLOAD_BMP
+  cp "$s/SDL_image.h" "$prefix/include/SDL2/"
+  cmakecfg SDL2_image SDL2_image SDL2::SDL2
+  touch "$prefix/.built-sdl2_image"
+}
+build_sdl2_mixer() {
+  [ -f "$prefix/.built-sdl2_mixer" ] && return 0
+  echo "== web library sdl2_mixer"
+  unpack libsdl2-mixer
+  local s=$src/libsdl2-mixer/src
+  cbuild SDL2_mixer "$s" "$(cd "$s" && ls ./*.c codecs/load_aiff.c codecs/load_voc.c codecs/mp3utils.c codecs/music_wav.c)" \
+    -I"$prefix/include/SDL2" -I"$s/../include" -I"$s" -I"$s/codecs" -DMUSIC_WAV
+  cp "$s/../include/SDL_mixer.h" "$prefix/include/SDL2/"
+  cmakecfg SDL2_mixer SDL2_mixer SDL2::SDL2
+  touch "$prefix/.built-sdl2_mixer"
+}
+build_sdl2_ttf() {
+  [ -f "$prefix/.built-sdl2_ttf" ] && return 0
+  echo "== web library sdl2_ttf"
+  unpack libsdl2-ttf
+  cbuild SDL2_ttf "$src/libsdl2-ttf" SDL_ttf.c -I"$prefix/include/SDL2" -I"$prefix/include/freetype2" \
+    -DTTF_USE_HARFBUZZ=0
+  cp "$src/libsdl2-ttf/SDL_ttf.h" "$prefix/include/SDL2/"
+  cmakecfg SDL2_ttf SDL2_ttf "SDL2::SDL2;$prefix/lib/libfreetype.a;$prefix/lib/libz.a"
+  touch "$prefix/.built-sdl2_ttf"
+}
+
+# The sources first (one download at a time), then the libraries: FreeType after zlib, the
+# SDL family meanwhile, Box2D beside them; SDL_ttf once both FreeType and SDL are there.
+unpack zlib "$(apt-cache showsrc zlib | sed -n 's/^Version: //p' | sort -V | head -1)"
+for pkg in nlohmann-json3 box2d freetype libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf; do unpack $pkg; done
+(build_zlib && lib freetype freetype -- -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON) &
+fonts=$!
+(lib json nlohmann-json3 -- -DJSON_BuildTests=OFF &&
+ lib box2d box2d -- -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF) &
+physics=$!
+build_sdl2
+build_sdl2_image
+build_sdl2_mixer
+wait $fonts || { echo "web.sh: zlib or FreeType did not build" >&2; exit 1; }
+build_sdl2_ttf
+wait $physics || { echo "web.sh: nlohmann-json or Box2D did not build" >&2; exit 1; }
 
 # Sounds are rendered from their recipes by the native synthesizer.
 echo "== web sounds"

@@ -1,6 +1,6 @@
 // Random play and control flow in scripts: blocks and guards run what their checks
 // say, the monkey stays off the way out and leaves the game running, and the inputs
-// it prints replay the same play.
+// it prints replay the same play. A run a frame at a time (the page's) plays the same.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -37,9 +37,11 @@ struct Counter : Behaviour<Counter> {
 
 struct Host : ScriptHost {
     Engine& e;
+    int frames = 0;
     explicit Host(Engine& en) : e(en) {}
     bool frame() override {
         e.frame(frameTime());
+        ++frames;
         return true;
     }
     float frameTime() const override { return 1.0f / 60; }
@@ -218,6 +220,44 @@ TEST(Monkey, NamesToAvoidAreNeverPressed) {
     EXPECT_TRUE(s.run("monkey 30 avoid Go,Pause"));
     EXPECT_EQ(s.hits("Go"), 0);
     EXPECT_EQ(s.hits("Pause"), 0);
+}
+
+// The browser runs the script one frame per animation frame: each advance() runs exactly one
+// frame and comes back, the runner's place (loops, guards, the monkey's play) kept between.
+TEST(ScriptFlow, AFrameAtATimePlaysAsTheWholeRunDoes) {
+    const char* scripts[] = {
+        "wait 0.2\nclick Go\nhold Go 0.1\nexpect Go.Counter.hits == 1",
+        "while Go.Counter.hits < 3\nclick Go\nwait 0.05\nend\nif active Go\nframes 2\nelse\nclick Go\nend\n"
+        "try until Go.Counter.hits == 9 timeout 0.1\nexpect Go.Counter.hits == 3",
+        "drag Go to Pause over 0.1\nclick Go\nframes 1",
+        "frames 2\nuntil Go.Counter.hits == 1 timeout 0.1",
+        "monkey 6\nexpect static timeScale == 1\nexpect Go.Counter.hits < 0",
+        "click Go",
+    };
+    for (const char* text : scripts) {
+        SCOPED_TRACE(text);
+        Scene whole;
+        std::string wholeErr;
+        bool ok = whole.run(text, &wholeErr, 5);
+
+        Scene s;
+        ScriptRunner r(s.e, s.host, "t.lrc", parseScript(text));
+        r.seedMonkey(5);
+        std::ostringstream out, err;
+        int calls = 0;
+        for (bool more = true; more; ++calls) {
+            int before = s.host.frames;
+            more = r.advance(out, err);
+            ASSERT_EQ(s.host.frames - before, more ? 1 : 0) << "call " << calls;
+            ASSERT_LT(calls, 10000);
+        }
+        EXPECT_FALSE(r.advance(out, err)) << "an ended run stays ended";
+        EXPECT_EQ(r.passed(), ok);
+        EXPECT_EQ(err.str(), wholeErr);
+        EXPECT_EQ(s.host.frames, whole.host.frames);
+        EXPECT_EQ(calls, s.host.frames + 1);
+        for (const char* b : {"Go", "Pause", "ResumeButton", "HomeButton"}) EXPECT_EQ(s.hits(b), whole.hits(b)) << b;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""The web page in headless chromium, played through the browser's own mouse events:
-splash, privacy notice accepted by a tap, a reload that keeps it accepted, the mode screen,
-firefighter level 1 started and its first part dragged onto its slot."""
+"""The web page in headless chromium, played through the browser's own touch and mouse
+events: splash, privacy notice accepted by a click, a reload that keeps it accepted, the
+sound button tapped by a finger (once: a tap must not count twice) and clicked back, the mode
+screen, firefighter level 1 started and its first part dragged onto its slot by a finger; the
+canvas following the window through a turn to portrait and a resize; then level 1's
+automation script played inside the page (?script=city_full), one frame per animation frame."""
 import os
 import socket
 import subprocess
@@ -9,7 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser, png_colours  # noqa: E402
+from cdp import Browser, png_colours, png_rows  # noqa: E402
 
 LOGICAL_W, LOGICAL_H = 1920, 1080
 
@@ -59,6 +62,27 @@ class Page:
         k = min(w / LOGICAL_W, h / LOGICAL_H)
         return (left + (w - LOGICAL_W * k) / 2 + x * k, top + (h - LOGICAL_H * k) / 2 + y * k)
 
+    # A finger: the page's touch events, as a tablet's browser sends them.
+    def touch_tap(self, target):
+        x, y = self.page_point(target)
+        self.b.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        time.sleep(0.08)
+        self.b.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        time.sleep(0.08)
+
+    def touch_drag(self, target, to, seconds=0.6):
+        x0, y0 = self.page_point(target)
+        x1, y1 = self.page_point(to)
+        self.b.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x0, "y": y0}])
+        steps = 20
+        for i in range(1, steps + 1):
+            t = i / steps
+            self.b.call("Input.dispatchTouchEvent", type="touchMove",
+                        touchPoints=[{"x": x0 + (x1 - x0) * t, "y": y0 + (y1 - y0) * t}])
+            time.sleep(seconds / steps)
+        self.b.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        time.sleep(0.1)
+
     def tap(self, target):
         x, y = self.page_point(target)
         self.b.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
@@ -83,10 +107,87 @@ class Page:
 
     def shot(self, name, min_colours=12):
         path = os.path.join(self.shots, name)
-        colours = png_colours(self.b.screenshot(path))
+        data = self.b.screenshot(path)
+        colours = png_colours(data)
         if len(colours) < min_colours:
             raise Failed(f"{name}: {len(colours)} colours, not the game's picture")
         print(f"  {name}: {len(colours)} colours")
+        return data
+
+    def resize(self, w, h, name):
+        """The window turned or resized to w x h: the canvas fills it, and the game's picture
+        fills the largest 16:9 box in its middle, black around it."""
+        self.b.call("Emulation.setDeviceMetricsOverride", width=w, height=h, deviceScaleFactor=1,
+                    mobile=h > w, screenOrientation={"type": "portraitPrimary" if h > w else "landscapePrimary",
+                                                     "angle": 0 if h > w else 90})
+        want = [0, 0, w, h, w, h]
+        end = time.time() + 5
+        got = None
+        while time.time() < end:
+            got = self.b.eval("(() => { const c = Module.canvas, r = c.getBoundingClientRect();"
+                              " return [r.left, r.top, r.width, r.height, c.width, c.height]; })()")
+            if got and [round(v) for v in got] == want:
+                break
+            time.sleep(0.1)
+        else:
+            raise Failed(f"canvas at {w}x{h}: found [left, top, width, height, pixels wide, high] {got}")
+        time.sleep(0.5)  # a frame drawn at the new size
+        width, height, rows = png_rows(self.shot(name))
+        if (width, height) != (w, h):
+            raise Failed(f"{name}: screenshot {width}x{height}, not {w}x{h}")
+        k = min(w / LOGICAL_W, h / LOGICAL_H)
+        pw, ph = LOGICAL_W * k, LOGICAL_H * k
+        left, top = (w - pw) / 2, (h - ph) / 2
+
+        def black(px):
+            return max(px) < 16
+
+        inside, outside = [], []
+        for y, row in rows.items():
+            for j, px in enumerate(row):
+                x = j * 7
+                if left + 4 <= x <= left + pw - 4 and top + 4 <= y <= top + ph - 4:
+                    inside.append(px)
+                elif x < left - 4 or x > left + pw + 4 or y < top - 4 or y > top + ph + 4:
+                    outside.append(px)
+        dark_inside = sum(black(px) for px in inside) / max(1, len(inside))
+        lit_outside = sum(not black(px) for px in outside) / max(1, len(outside))
+        # The picture reaches every edge of its box: a band along each edge has colour.
+        edges = {"left": [], "right": [], "top": [], "bottom": []}
+        for y, row in rows.items():
+            for j, px in enumerate(row):
+                x = j * 7
+                if not (top + 4 <= y <= top + ph - 4 and left + 4 <= x <= left + pw - 4):
+                    continue
+                for side, near in (("left", x < left + 20), ("right", x > left + pw - 20),
+                                   ("top", y < top + 20), ("bottom", y > top + ph - 20)):
+                    if near:
+                        edges[side].append(not black(px))
+        bare = [side for side, lit in edges.items() if lit and sum(lit) / len(lit) < 0.5]
+        if dark_inside > 0.3 or lit_outside > 0.02 or bare:
+            raise Failed(f"{name}: the picture does not fill its {pw:.0f}x{ph:.0f} box at ({left:.0f}, {top:.0f}):"
+                         f" {dark_inside:.0%} black inside, {lit_outside:.0%} lit outside, bare edges {bare}")
+        print(f"  {name}: canvas {w}x{h}, picture {pw:.0f}x{ph:.0f} at ({left:.0f}, {top:.0f})")
+
+
+def run_script(browser, url, name, timeout):
+    """Plays tests/e2e/NAME.lrc in the page; its last console line says how it ended."""
+    seen = len(browser.console)
+    t0 = time.time()
+    browser.call("Page.navigate", url=f"{url}?script={name}")
+    want = f"script /tests/e2e/{name}.lrc: "
+    while time.time() - t0 < timeout:
+        ended = [c for c in browser.console[seen:] if c.startswith(want)]
+        if ended:
+            break
+        time.sleep(0.5)
+        browser.eval("0")  # reads the console messages that came meanwhile
+    else:
+        raise Failed(f"{name}.lrc did not end within {timeout:.0f} s")
+    lines = browser.console[seen:]
+    if not ended[0].endswith("passed"):
+        raise Failed(f"{name}.lrc in the page: " + " | ".join(lines[-8:]))
+    print(f"  {name}.lrc in the page: passed in {time.time() - t0:.0f} s")
 
 
 def main():
@@ -139,25 +240,52 @@ def main():
         p.expect("inactive PrivacyPanel")
         p.shot("web_menu_after_reload.png")
 
+        step = "sound button"
+        # A finger's tap toggles once (SDL's mouse events made from the touch, and the
+        # browser's own, must not add a second press); the mouse toggles it back.
+        p.touch_tap("optionButton")
+        time.sleep(0.6)
+        p.expect("pref Muted == 0")
+        p.touch_tap("SoundButton")
+        time.sleep(0.3)
+        p.expect("pref Muted == 1")
+        p.tap("SoundButton")
+        time.sleep(0.3)
+        p.expect("pref Muted == 0")
+
         step = "modes"
-        p.tap("PlayButton")
+        p.touch_tap("PlayButton")
         p.until("scene GameModes", 5)
         time.sleep(0.8)
         p.shot("web_modes.png")
-        p.tap("FirefighterButton")
+        p.touch_tap("FirefighterButton")
         p.until("scene SelectionScene", 5)
         time.sleep(0.5)
-        p.tap("Canvas/Level1/PlayButton")
+        p.touch_tap("Canvas/Level1/PlayButton")
 
         step = "level 1"
         p.until("scene CityScene", 10)
         p.until("active AssemblingPanel", 12)
         time.sleep(2.3)
         p.shot("web_level1_assembly.png")
-        p.drag("Canvas/AssemblingPanel/grid/part2", "Canvas/AssemblingPanel/jack/firebridgeAssemble/part2")
+        p.touch_drag("Canvas/AssemblingPanel/grid/part2", "Canvas/AssemblingPanel/jack/firebridgeAssemble/part2")
         p.until("Canvas/AssemblingPanel/jack/firebridgeAssemble/part2.Image.enabled == true", 3)
         time.sleep(0.3)
         p.shot("web_level1_first_part.png")
+        # The next part by mouse, to its slot in the window turned to portrait.
+        step = "rotation and resize"
+        p.resize(720, 1280, "web_portrait.png")
+        p.drag("Canvas/AssemblingPanel/grid/part3", "Canvas/AssemblingPanel/jack/firebridgeAssemble/part3")
+        p.until("Canvas/AssemblingPanel/jack/firebridgeAssemble/part3.Image.enabled == true", 3)
+        p.resize(1000, 420, "web_wide.png")
+        p.resize(1280, 720, "web_landscape.png")
+        browser.call("Emulation.clearDeviceMetricsOverride")
+        errors = [c for c in browser.console if c.startswith("exception")]
+        if errors:
+            raise Failed("page exceptions: " + "; ".join(errors[:3]))
+
+        step = "script"
+        run_script(browser, url, "city_full", timeout=float(os.environ.get("LRC_WEB_SCRIPT_TIMEOUT", "600")))
         errors = [c for c in browser.console if c.startswith("exception")]
         if errors:
             raise Failed("page exceptions: " + "; ".join(errors[:3]))

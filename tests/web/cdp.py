@@ -137,8 +137,9 @@ class Browser:
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
-def png_colours(data, step=7):
-    """Distinct colours among sampled pixels of an 8-bit RGB or RGBA PNG."""
+def png_rows(data, step=7):
+    """Every step-th row of an 8-bit RGB or RGBA PNG, each as a list of (r, g, b) at every
+    step-th column: (width, height, {row index: pixels})."""
     pos, width, height, ctype, idat = 8, 0, 0, 0, b""
     while pos < len(data):
         n, kind = struct.unpack(">I4s", data[pos:pos + 8])
@@ -152,7 +153,7 @@ def png_colours(data, step=7):
     raw = zlib.decompress(idat)
     stride = width * bpp
     prev = bytearray(stride)
-    colours = set()
+    rows = {}
     i = 0
     for y in range(height):
         f = raw[i]
@@ -173,7 +174,11 @@ def png_colours(data, step=7):
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
         if y % step == 0:
-            for x in range(0, width, step):
-                colours.add(bytes(line[x * bpp:x * bpp + 3]))
+            rows[y] = [bytes(line[x * bpp:x * bpp + 3]) for x in range(0, width, step)]
         prev = line
-    return colours
+    return width, height, rows
+
+
+def png_colours(data, step=7):
+    """Distinct colours among sampled pixels of an 8-bit RGB or RGBA PNG."""
+    return {c for row in png_rows(data, step)[2].values() for c in row}

@@ -5,8 +5,6 @@ set(LRC_WEB_SOUNDS "" CACHE PATH "Rendered sounds (the native synthesizer's gen/
 set_target_properties(little-rescue-crew PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY "${LRC_WEB_OUT}" SUFFIX ".html")
 
-# The packed files keep the paths the game looks for: content and sounds under /content
-# (named by the paths file beside the executable), one font where the desktop has it.
 # The packed files keep the paths the game looks for: content and sounds named by the paths
 # file beside the executable, the fonts where the desktop has them.
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/web-paths CONTENT "content=/content\ngenerated=/gen\n")
@@ -23,12 +21,22 @@ endforeach()
 if(LRC_WEB_SOUNDS)
   list(APPEND LRC_WEB_PACK "--preload-file=${LRC_WEB_SOUNDS}@/gen/sounds")
 endif()
+# The spoken prompts, rendered here as for the desktop, beside the sounds.
+include(${CMAKE_SOURCE_DIR}/tools/prompts.cmake)
+list(APPEND LRC_WEB_PACK "--preload-file=${LRC_GEN_DIR}/sounds@/gen/sounds")
+set_property(TARGET little-rescue-crew APPEND PROPERTY LINK_DEPENDS ${LRC_PROMPT_FILES})
+# The automation scripts, for a page opened with ?script=NAME (and what they include).
+list(APPEND LRC_WEB_PACK "--preload-file=${CMAKE_SOURCE_DIR}/tests/e2e@/tests/e2e"
+  "--preload-file=${CMAKE_SOURCE_DIR}/tests/deadend@/tests/deadend")
+file(GLOB_RECURSE LRC_WEB_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.lrc
+  ${CMAKE_SOURCE_DIR}/tests/deadend/*)
+set_property(TARGET little-rescue-crew APPEND PROPERTY LINK_DEPENDS ${LRC_WEB_SCRIPTS})
 # What SDL's audio calls from JavaScript (the SDL port would name these itself); in a file,
 # since the build tool would double the dollar signs on a command line.
 file(WRITE ${CMAKE_BINARY_DIR}/web-js-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]")
 target_link_options(little-rescue-crew PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sTOTAL_STACK=1MB -lidbfs.js
-  -sEXPORTED_RUNTIME_METHODS=[FS,ccall,UTF8ToString] -sENVIRONMENT=web -sMINIFY_HTML=0
+  -sEXPORTED_RUNTIME_METHODS=[FS,ccall,callMain,UTF8ToString] -sENVIRONMENT=web -sMINIFY_HTML=0
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-js-funcs.json
   --shell-file=${CMAKE_SOURCE_DIR}/tools/web/shell.html ${LRC_WEB_PACK})
 target_link_libraries(little-rescue-crew PRIVATE -lidbfs.js)
