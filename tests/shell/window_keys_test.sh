@@ -39,16 +39,26 @@ openbox > "$tmp/openbox.log" 2>&1 &
 pids+=($!)
 within sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "no window manager"
 
+# The game's window, found afresh each time: SDL may replace its first window once it picks
+# a renderer, and a slow (sanitized) build shows that first one for a while.
 wid=""
+find_window() {
+  wid=$(xdotool search --onlyvisible --pid "$game_pid" 2> /dev/null | tail -1)
+  [ -n "$wid" ] && xwininfo -id "$wid" > /dev/null 2>&1
+}
 start() {
   "$game" --mute --prefs-dir "$tmp/prefs" "$@" > "$tmp/game.log" 2>&1 &
   game_pid=$!
-  wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game_pid" | head -1) || fail "no game window"
+  within find_window || within find_window || fail "no game window"
 }
-size() { xwininfo -id "$wid" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }
+size() {
+  find_window || true
+  xwininfo -id "$wid" 2> /dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
+}
 is_size() { [ "$(size)" = "$1" ]; }
 expect_size() { within is_size "$1" || fail "$2: the window is $(size), not $1"; }
 key() {
+  find_window || fail "the game window is gone"
   xdotool windowfocus --sync "$wid"
   xdotool key "$1"
 }
@@ -66,6 +76,7 @@ expect_pref() {
 }
 
 start --windowed
+expect_size 1728x972 "the first start's window"
 xdotool windowsize "$wid" 1000 562
 expect_size 1000x562 "resized by the player"
 key F11
