@@ -4,6 +4,7 @@
 #include "shell/CheckingPanel2.hpp"
 #include "shell/GameManager.hpp"
 #include "shell/GrownUpsSettings.hpp"
+#include "shell/InvitePulse.hpp"
 #include "shell/Loading2.hpp"
 #include "shell/Loading_firefighter2.hpp"
 #include "shell/MainView2.hpp"
@@ -41,6 +42,7 @@ void registerShell(Registry& r) {
     r.add<MoveTweenHelper>();
     r.add<ScaleTweenHelper>();
     r.add<ScaleTweenHelper1>();
+    r.add<InvitePulse>();
     r.add<RotateTweenHelper>();
     r.add<Rotator>();
     r.add<Rotator1>();

@@ -1,6 +1,10 @@
 // Tween components, spinners and the counting text.
+#include <algorithm>
+
+#include "common/input.hpp"
 #include "common/tween.hpp"
 #include "common/ui.hpp"
+#include "shell/InvitePulse.hpp"
 #include "shell/MoveTweenHelper.hpp"
 #include "shell/Number_Counter.hpp"
 #include "shell/RotateTweenHelper.hpp"
@@ -47,6 +51,43 @@ TEST_F(ShellTest, APulseKeepsGoingAfterItsComponentIsDisabledUntilTheTweenIsRemo
     float held = o.localScale.x;
     runFor(0.7f);
     EXPECT_EQ(o.localScale.x, held);
+}
+
+TEST_F(ShellTest, AnInvitationPulsesWholePulsesThenRestsUntilNobodyTouchedForAWhile) {
+    GameObject& o = e.create("PlayButton");
+    o.localScale = {0.5f, 0.5f, 1};
+    auto& t = o.add<ScaleTweenHelper>();
+    t.EndPoint = {0.6f, 0.6f, 1};
+    t.loopType = kTweenPingPong;
+    t.time = 0.4f;
+    t.EaseType = static_cast<int>(Ease::InOutSine);
+    auto& invite = o.add<InvitePulse>();
+    invite.pulseFor = 1.0f;  // two whole pulses of 0.8 s
+    invite.restFor = 3;
+    float biggest = 0;
+    for (int i = 0; i < 72; ++i) {
+        e.frame(1.0f / 60);
+        biggest = std::max(biggest, o.localScale.x);
+    }
+    EXPECT_GT(biggest, 0.58f);
+    EXPECT_TRUE(invite.pulsing()) << "a pulse begun is finished, not cut at its height";
+    runFor(0.5f);
+    ASSERT_FALSE(invite.pulsing());
+    e.frame(1.0f / 60);
+    EXPECT_NEAR(o.localScale.x, 0.5f, 1e-4f);
+    EXPECT_EQ(tweens().count(o), 0) << "nothing moves while it rests";
+
+    // A touch before the quiet spell is over starts the spell again.
+    runFor(2.5f);
+    pointer().pointerDown({5, 5});
+    pointer().pointerUp({5, 5});
+    runFor(2.5f);
+    EXPECT_FALSE(invite.pulsing());
+    EXPECT_NEAR(o.localScale.x, 0.5f, 1e-4f);
+    runFor(0.6f);
+    EXPECT_TRUE(invite.pulsing());
+    runFor(0.4f);
+    EXPECT_GT(o.localScale.x, 0.55f) << "the invitation plays again from the resting scale";
 }
 
 TEST_F(ShellTest, PopOnShowReplaysEachTimeAndHidingLeavesScaleZero) {
