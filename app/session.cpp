@@ -52,7 +52,9 @@ public:
     float frameTime() const override { return o_.dt; }
     bool screenshot(const fs::path& file) override {
         double t0 = FrameLog::nowMs();
-        bool saved = d_.savePng(e_, file.string());
+        // Deflated on a thread while the script goes on (the page has no threads); the run's
+        // end waits for it.
+        bool saved = d_.savePng(e_, file.string(), kBrowserPacesFrames);
         log_.shot(FrameLog::nowMs() - t0);
         if (saved) return true;
         error("cannot write screenshot " + file.string());
@@ -298,6 +300,10 @@ int runSession(const Options& o) {
     else if (runner) status = runner->run(std::cout, std::cerr) ? 0 : 1;
     else if (o.headless) runHeadless(e, display, o);
     else runWindowed(e, display, frameLog);
+    if (!display.finishScreenshots()) {
+        error("a screenshot could not be written");
+        status = status ? status : 1;
+    }
     if (!o.headless && !runner) rememberWindow(display, store);
 
     if (!o.dumpState.empty()) {

@@ -40,6 +40,7 @@ struct Display::Impl {
     SDL_Surface* surface = nullptr;   // headless frame
     SDL_Texture* shot = nullptr;      // windowed screenshots render here
     std::unique_ptr<Painter> painter;
+    PngWriter pngs;  // screenshots written while the game goes on
 
     bool focused = true, minimized = false;
     std::atomic<bool> appBackground{false};  // set by the event watch, which may run on another thread
@@ -206,6 +207,7 @@ Display::Display(DisplayOptions o) : impl_(std::make_unique<Impl>()) {
 }
 
 Display::~Display() {
+    finishScreenshots();
     impl_->painter.reset();
     impl_->dropCanvas();
     if (impl_->shot) SDL_DestroyTexture(impl_->shot);
@@ -339,7 +341,14 @@ void Display::invalidate() { impl_->shownValid = false; }
 
 const SDL_Surface* Display::frameSurface() const { return impl_->window ? nullptr : impl_->surface; }
 
-bool Display::savePng(Engine& e, const std::string& file) {
+bool Display::finishScreenshots() {
+    std::string why;
+    if (impl_->pngs.finish(&why)) return true;
+    logError("display: cannot write screenshot " + why);
+    return false;
+}
+
+bool Display::savePng(Engine& e, const std::string& file, bool wait) {
     if (!impl_->ok) {
         logError("display: no screenshot (no display): " + file);
         return false;
@@ -378,9 +387,17 @@ bool Display::savePng(Engine& e, const std::string& file) {
     // The screenshot drew over the headless frame or into its own target: either way the
     // screen's record is stale.
     d.shownValid = false;
-    std::string why = out ? std::string() : std::string(SDL_GetError());
-    bool saved = out && writePng(out, file, &why);
-    if (!saved) logError(std::string("display: cannot write screenshot ") + file + ": " + why);
+    std::string why = out ? std::string() : file + ": " + SDL_GetError();
+    bool saved = false;
+    if (out && wait) {
+        bool earlier = finishScreenshots();
+        saved = writePng(out, file, &why);
+        if (!saved) why = file + ": " + why;
+        saved = saved && earlier;
+    } else if (out) {
+        saved = d.pngs.write(out, file, &why);
+    }
+    if (!saved && !why.empty()) logError("display: cannot write screenshot " + why);
     if (owned) SDL_FreeSurface(out);
     // The rasterizer's and the encoder's scratch buffers go back to the system, not to a heap
     // that only grows over a run of screenshots.

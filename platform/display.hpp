@@ -69,8 +69,12 @@ public:
     void invalidate();
     /// The headless frame's pixels (RGB888), null in a window.
     const SDL_Surface* frameSurface() const;
-    /// Renders now and writes a 1920x1080 PNG; false after logging why.
-    bool savePng(Engine& e, const std::string& file);
+    /// Renders now and writes a 1920x1080 PNG; false after logging why. With `wait` false the
+    /// file is deflated and written on a thread while the game goes on: a failure there is
+    /// logged and told by the next savePng or finishScreenshots.
+    bool savePng(Engine& e, const std::string& file, bool wait = true);
+    /// Waits for screenshots still being written; false after logging a failed one.
+    bool finishScreenshots();
     /// SDL events to pointer() and keyboard(); false once the user closed the window or the app is ending.
     bool pollEvents(Engine& e);
     /// Sleeps up to `ms` milliseconds, less when an input event arrives (headless: sleeps).

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -25,12 +26,11 @@ void chunk(std::vector<unsigned char>& out, const char* type, const unsigned cha
     put32(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(n + 4))));
 }
 
-}  // namespace
-
-bool writePng(const SDL_Surface* s, const std::string& file, std::string* error) {
+// The whole file in memory; empty with `error` set on failure.
+std::vector<unsigned char> encodePng(const SDL_Surface* s, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
-        return false;
+        return std::vector<unsigned char>{};
     };
     if (!s || s->format->BytesPerPixel != 4) return fail("not a 32-bit surface");
     const int w = s->w, h = s->h;
@@ -109,10 +109,76 @@ bool writePng(const SDL_Surface* s, const std::string& file, std::string* error)
     chunk(out, "IDAT", packed.data(), packedSize);
     chunk(out, "IEND", nullptr, 0);
 
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> fp(std::fopen(file.c_str(), "wb"), &std::fclose);
+    return out;
+}
+
+bool writeBytes(std::FILE* fp, const std::vector<unsigned char>& out, std::string* error) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(fp, &std::fclose);
+    bool ok = std::fwrite(out.data(), 1, out.size(), f.get()) == out.size();
+    ok = std::fclose(f.release()) == 0 && ok;
+    if (!ok && error) *error = "write failed";
+    return ok;
+}
+
+}  // namespace
+
+bool writePng(const SDL_Surface* s, const std::string& file, std::string* error) {
+    std::vector<unsigned char> out = encodePng(s, error);
+    if (out.empty()) return false;
+    std::FILE* fp = std::fopen(file.c_str(), "wb");
+    if (!fp) {
+        if (error) *error = "cannot open for writing";
+        return false;
+    }
+    return writeBytes(fp, out, error);
+}
+
+PngWriter::~PngWriter() { finish(); }
+
+bool PngWriter::finish(std::string* error) {
+    if (worker_.joinable()) worker_.join();
+    std::lock_guard<std::mutex> hold(lock_);
+    if (failure_.empty()) return true;
+    if (error) *error = failure_;
+    failure_.clear();
+    return false;
+}
+
+bool PngWriter::write(const SDL_Surface* s, const std::string& file, std::string* error) {
+    // An earlier failure is told now; this screenshot is still taken.
+    std::string earlier;
+    const bool before = finish(&earlier);
+    if (!before && error) *error = earlier;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = (before ? "" : earlier + "; ") + file + ": " + why;
+        return false;
+    };
+    if (!s || s->format->BytesPerPixel != 4) return fail("not a 32-bit surface");
+    // Opened here, so a path that cannot be written is told at once.
+    std::FILE* fp = std::fopen(file.c_str(), "wb");
     if (!fp) return fail("cannot open for writing");
-    if (std::fwrite(out.data(), 1, out.size(), fp.get()) != out.size()) return fail("write failed");
-    return std::fclose(fp.release()) == 0 || fail("write failed");
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, s->format->format);
+    if (!copy) {
+        std::fclose(fp);
+        return fail("out of memory");
+    }
+    for (int y = 0; y < s->h; ++y)
+        std::copy_n(static_cast<const Uint8*>(s->pixels) + y * s->pitch, static_cast<std::size_t>(s->w) * 4,
+                    static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
+    worker_ = std::thread([this, copy, fp, file] {
+        std::string why;
+        std::vector<unsigned char> out = encodePng(copy, &why);
+        SDL_FreeSurface(copy);
+        bool ok = out.empty() ? (std::fclose(fp), false) : writeBytes(fp, out, &why);
+        out = {};
+        // The encoder's buffers go back to the system, not to a heap that only grows.
+        malloc_trim(0);
+        if (!ok) {
+            std::lock_guard<std::mutex> hold(lock_);
+            failure_ = file + ": " + why;
+        }
+    });
+    return before;
 }
 
 }  // namespace lrc

@@ -3,7 +3,9 @@
 // compress well that way at a small part of the time the default settings take.
 #pragma once
 
+#include <mutex>
 #include <string>
+#include <thread>
 
 struct SDL_Surface;
 
@@ -11,5 +13,26 @@ namespace lrc {
 
 /// Writes the surface (any 32-bit format SDL knows) as an RGB PNG; false with `error` set on failure.
 bool writePng(const SDL_Surface* s, const std::string& file, std::string* error = nullptr);
+
+/// Screenshots written while the game goes on: `write` copies the pixels and opens the
+/// file, a thread deflates and writes it. One at a time, so memory stays at one frame.
+class PngWriter {
+public:
+    PngWriter() = default;
+    PngWriter(const PngWriter&) = delete;
+    PngWriter& operator=(const PngWriter&) = delete;
+    ~PngWriter();
+
+    /// Waits for the write under way, then starts this one; false with `error` set when the
+    /// earlier write failed or this one cannot start.
+    bool write(const SDL_Surface* s, const std::string& file, std::string* error = nullptr);
+    /// Waits for the write under way; false with `error` set when it failed.
+    bool finish(std::string* error = nullptr);
+
+private:
+    std::thread worker_;
+    std::mutex lock_;
+    std::string failure_;  ///< the last write's failure, "file: why"; empty when it was written
+};
 
 }  // namespace lrc

@@ -1,11 +1,13 @@
 // The screenshot writer: what it writes reads back exactly, whatever the size (one strip
-// or many) and the surface's channel order.
+// or many) and the surface's channel order; written on a thread, it keeps the frame as it
+// was and tells every failure.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 
 #include "platform/png.hpp"
@@ -60,6 +62,44 @@ TEST(Png, ReadsBackExactly) {
     EXPECT_FALSE(writePng(s, "/nonexistent-folder/x.png", &error));
     EXPECT_EQ(error, "cannot open for writing");
     SDL_FreeSurface(s);
+}
+
+TEST(Png, WrittenOnAThreadKeepsTheFrameAndTellsEachFailure) {
+    const fs::path dir = fs::temp_directory_path() / ("lrc-pngw-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(s);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 200, 40, 10));
+    PngWriter w;
+    std::string error;
+    ASSERT_TRUE(w.write(s, (dir / "a.png").string(), &error)) << error;
+    // The game draws its next frame into the same surface at once.
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    ASSERT_TRUE(w.finish(&error)) << error;
+    SDL_Surface* back = IMG_Load((dir / "a.png").c_str());
+    ASSERT_TRUE(back) << IMG_GetError();
+    Uint8 r, g, b;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_GetRGB(static_cast<Uint32*>(rgb->pixels)[359 * (rgb->pitch / 4) + 639], rgb->format, &r, &g, &b);
+    EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{200, 40, 10}));
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(back);
+
+    // A folder that is not there: told at once. A full disk: told by the next write, which
+    // still writes its own file, or by finish.
+    EXPECT_FALSE(w.write(s, "/nonexistent-folder/x.png", &error));
+    EXPECT_EQ(error, "/nonexistent-folder/x.png: cannot open for writing");
+    EXPECT_TRUE(w.write(s, "/dev/full", &error));
+    error.clear();
+    EXPECT_FALSE(w.write(s, (dir / "b.png").string(), &error));
+    EXPECT_EQ(error, "/dev/full: write failed");
+    EXPECT_TRUE(w.finish(&error));
+    EXPECT_GT(fs::file_size(dir / "b.png"), 0u);
+    EXPECT_TRUE(w.write(s, "/dev/full", &error));
+    EXPECT_FALSE(w.finish(&error));
+    EXPECT_TRUE(w.finish(&error)) << "a failure is told once";
+    SDL_FreeSurface(s);
+    fs::remove_all(dir);
 }
 
 }  // namespace
