@@ -378,13 +378,14 @@ std::string knownStatics() {
     return s;
 }
 
-// Log entries of `kind` from index `from` on, the last few joined for the message.
+// Log entries of `kind` from position `from` (EventLog::end()) on, the last few joined for the message.
 std::string logTexts(std::size_t from, const char* kind, const std::string& want, bool& found) {
     constexpr std::size_t kShown = 10;
     const auto& log = eventLog().entries();
+    const std::size_t dropped = eventLog().dropped();
     std::vector<const std::string*> seen;
     found = false;
-    for (std::size_t i = std::min(from, log.size()); i < log.size(); ++i) {
+    for (std::size_t i = from > dropped ? std::min(from - dropped, log.size()) : 0; i < log.size(); ++i) {
         if (log[i].kind != kind) continue;
         if (log[i].text == want) found = true;
         seen.push_back(&log[i].text);

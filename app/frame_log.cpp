@@ -10,7 +10,7 @@ namespace lrc::app {
 FrameLog::FrameLog() {
     const char* path = std::getenv("LRC_FRAME_LOG");
     if (path && *path) file_ = std::fopen(path, "w");
-    logSeen_ = eventLog().entries().size();
+    logSeen_ = eventLog().end();
 }
 
 FrameLog::~FrameLog() {
@@ -30,9 +30,10 @@ void FrameLog::end(const Engine& e, const Display& d, bool drawn) {
     if (!file_) return;
     double t = nowMs();
     const auto& log = eventLog().entries();
-    for (std::size_t i = logSeen_; i < log.size(); ++i)
+    const std::size_t dropped = eventLog().dropped();
+    for (std::size_t i = logSeen_ > dropped ? logSeen_ - dropped : 0; i < log.size(); ++i)
         if (log[i].kind == "load") std::fprintf(file_, "request %.3f %s\n", t, log[i].text.c_str());
-    logSeen_ = log.size();
+    logSeen_ = eventLog().end();
     // The first frame of a scene is the one that ran its starts: the scene was built before it.
     bool first = e.sceneLoadedFrame() != sceneFrame_ && e.frameCount() > e.sceneLoadedFrame();
     if (first) sceneFrame_ = e.sceneLoadedFrame();

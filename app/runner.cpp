@@ -38,7 +38,7 @@ bool loadSceneNamed(Engine& e, const std::string& scene) {
 
 ScriptRunner::ScriptRunner(Engine& e, ScriptHost& host, std::string label, Script script)
     : e_(e), host_(host), label_(std::move(label)), script_(std::move(script)) {
-    window_.soundFrom = window_.loadedFrom = soundCursor_ = eventLog().entries().size();
+    window_.soundFrom = window_.loadedFrom = soundCursor_ = eventLog().end();
 }
 
 bool ScriptRunner::run(std::ostream& out, std::ostream& err) {
@@ -139,7 +139,7 @@ Step<bool> ScriptRunner::step(const Command& c, std::ostream& out, Failure& f) {
         ScriptRunner& r;
         bool sound;
         ~GroupGuard() {
-            if (sound) r.soundCursor_ = eventLog().entries().size();
+            if (sound) r.soundCursor_ = eventLog().end();
             r.inSoundGroup_ = sound;
         }
     } guard{*this, soundCheck};

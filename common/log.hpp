@@ -24,8 +24,13 @@ public:
     void error(const std::string& text) { add("error", text); }
     void debug(const std::string& text) { add("debug", text); }
 
+    /// The entries still held: the oldest go once there are many (see end()).
     const std::vector<LogEntry>& entries() const { return entries_; }
-    void clear() { entries_.clear(); reported_.clear(); }
+    /// How many entries the run has logged so far, dropped ones included: a position that
+    /// stays valid as old entries go. entries()[pos - dropped()] is the entry at pos.
+    std::size_t end() const { return dropped_ + entries_.size(); }
+    std::size_t dropped() const { return dropped_; }
+    void clear() { entries_.clear(); reported_.clear(); dropped_ = 0; }
 
     std::function<double()> clock;                   ///< set by the engine
     bool echoErrors = true;                          ///< print errors to stderr
@@ -34,6 +39,7 @@ public:
 private:
     std::vector<LogEntry> entries_;
     std::unordered_set<std::string> reported_;
+    std::size_t dropped_ = 0;
 };
 
 /// The process-wide log (one engine per process).

@@ -42,7 +42,7 @@ struct Fixture {
         auto& src = e.create("Siren", world).add<AudioSource>();
         src.loop = true;
         e.frame(1.0f / 60);  // canvas fits the camera
-        window.soundFrom = window.loadedFrom = eventLog().entries().size();
+        window.soundFrom = window.loadedFrom = eventLog().end();
     }
 
     CheckResult run(const std::string& text) {
@@ -161,9 +161,28 @@ TEST(CheckEval, SoundsAndLoadsReadTheirLogWindow) {
     EXPECT_TRUE(f.run("loaded CityScene").ok);
     EXPECT_FALSE(f.run("loaded MainView").ok);
 
-    f.window.soundFrom = eventLog().entries().size();
+    f.window.soundFrom = eventLog().end();
     EXPECT_FALSE(f.run("sound PlayCorrectSound").ok) << "a sound before the window does not count";
     EXPECT_EQ(f.run("sound PlayCorrectSound").actual, "no sound");
+}
+
+// A long run drops the log's oldest entries; a window opened before that still reads what
+// came after it, and nothing from before.
+TEST(CheckEval, LogWindowsOutlastDroppedEntries) {
+    Fixture f;
+    eventLog().add("sound", "PlayWrongItemSound");
+    f.window.soundFrom = eventLog().end();
+    const std::size_t dropped = eventLog().dropped();
+    while (eventLog().dropped() == dropped) eventLog().add("sound", "PlayToolIconSound");
+    EXPECT_FALSE(f.run("sound PlayCorrectSound").ok);
+    EXPECT_FALSE(f.run("sound PlayWrongItemSound").ok);
+    eventLog().add("sound", "PlayCorrectSound");
+    eventLog().add("load", "CityScene");
+    EXPECT_TRUE(f.run("sound PlayCorrectSound").ok) << "a sound after the drop is seen";
+    EXPECT_TRUE(f.run("loaded CityScene").ok);
+    f.window.soundFrom = eventLog().end();
+    EXPECT_FALSE(f.run("sound PlayCorrectSound").ok);
+    EXPECT_LT(eventLog().entries().size(), 100000u) << "the log stays bounded";
 }
 
 TEST(CheckCompare, StringsCompareExactly) {

@@ -80,7 +80,7 @@ struct OddContent : GameTest {
     }
     void SetUp() override {
         // What the unchanged scene logs of itself (its truck handler has no mission controller here).
-        const std::size_t from = eventLog().entries().size();
+        const std::size_t from = eventLog().end();
         json original = scene;
         load();
         rub("Canvas/blower", "Canvas/Leaves/leaf");
@@ -148,7 +148,7 @@ TEST_F(OddContent, UnknownSceneNamesLogOnePerPressAndTheSceneGoesOn) {
         SCOPED_TRACE(name);
         component("Canvas/GoButton", "Button")["onClick"][0]["arg"] = name;
         load();
-        const std::size_t from = eventLog().entries().size();
+        const std::size_t from = eventLog().end();
         for (int press = 0; press < 2; ++press) {
             tap("Canvas/GoButton");
             runFor(0.5f);
@@ -168,7 +168,7 @@ TEST_F(OddContent, UnknownSceneNamesLogOnePerPressAndTheSceneGoesOn) {
 TEST_F(OddContent, MissingPicturesAndSoundsLogOneLineNamingFileObjectAndPath) {
     component("Canvas/GoButton", "Image")["sprite"] = "sprites/ui/nope.svg";
     node("Canvas/blower")["components"].push_back({{"type", "AudioSource"}, {"clip", "sounds/nope"}});
-    const std::size_t from = eventLog().entries().size();
+    const std::size_t from = eventLog().end();
     load();
     auto lines = fresh(from);
     ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
@@ -218,7 +218,7 @@ TEST_F(OddContent, SelectionScreenWhoseSceneIsMissingStaysUsable) {
         writeText(content.scene(screen), copy.dump(1));
         ASSERT_TRUE(e.loadSceneNow(screen));
         runFor(1.0f);
-        const std::size_t from = eventLog().entries().size();
+        const std::size_t from = eventLog().end();
         tap(button);
         runFor(4.0f);
         auto lines = errors(from);

@@ -139,10 +139,12 @@ struct GameTest : ::testing::Test {
         setAssetRoots(savedRoots);  // the scratch folder goes with the test
     }
 
+    /// Error lines from log position `from` (EventLog::end()) on.
     std::vector<std::string> errors(std::size_t from = 0) const {
         std::vector<std::string> out;
         const auto& all = eventLog().entries();
-        for (std::size_t i = from; i < all.size(); ++i)
+        const std::size_t dropped = eventLog().dropped();
+        for (std::size_t i = from > dropped ? from - dropped : 0; i < all.size(); ++i)
             if (all[i].kind == "error") out.push_back(all[i].text);
         return out;
     }

@@ -68,7 +68,7 @@ TEST_P(SceneFuzz, BrokenFilesKeepTheSceneAndNothingCrashes) {
 
         const std::string scene = e.activeScene();
         const auto roots = rootSerials();
-        const std::size_t from = eventLog().entries().size();
+        const std::size_t from = eventLog().end();
         if (!loadSceneFile(e, file)) {
             ++broken;
             EXPECT_EQ(e.activeScene(), scene) << what;
@@ -122,7 +122,7 @@ TEST_F(BrokenSceneFiles, HandPickedOnesAreRefusedInOneLine) {
     for (auto& c : cases) {
         const fs::path file = content.scene("Broken");
         writeText(file, c.text);
-        const std::size_t from = eventLog().entries().size();
+        const std::size_t from = eventLog().end();
         EXPECT_FALSE(loadSceneFile(e, file)) << c.what;
         auto lines = errors(from);
         ASSERT_EQ(lines.size(), 1u) << c.what << "\n" << joined(lines);
