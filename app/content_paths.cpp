@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -50,7 +51,11 @@ ContentPaths locateContent(const fs::path& exeDir) {
     const char* env = std::getenv("LRC_CONTENT");
     if (env && *env) {
         fs::path dir(env);
-        found.assetRoots.insert(found.assetRoots.begin(), dir);
+        // The folder named takes the built one's place: a picture missing there must not come
+        // from the source tree (generated sounds and prompts are still found where they are).
+        auto& roots = found.assetRoots;
+        roots.erase(std::remove(roots.begin(), roots.end(), found.content), roots.end());
+        roots.insert(roots.begin(), dir);
         found.content = dir;
     }
     return found;

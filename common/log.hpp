@@ -21,6 +21,8 @@ public:
     void add(std::string kind, std::string text);
     /// One error line; the same key is reported only once per run.
     void errorOnce(const std::string& key, const std::string& text);
+    /// Counts `key` as reported: a later errorOnce with it stays silent.
+    void markReported(const std::string& key) { reported_.insert(key); }
     void error(const std::string& text) { add("error", text); }
     void debug(const std::string& text) { add("debug", text); }
 

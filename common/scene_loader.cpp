@@ -186,10 +186,13 @@ void Builder::asset(std::string& dst, const json& v, FieldKind kind, const std::
     auto [it, fresh] = assets_.try_emplace((kind == FieldKind::Clip ? "c:" : "s:") + p, false);
     if (fresh) it->second = content_.assetExists(p, kind);
     if (it->second) return;
-    if (kind == FieldKind::Clip)
+    if (kind == FieldKind::Clip) {
         problem(path, where + ": sound '" + p + "' has no recipe (" + content_.display(content_.dir / (p + ".json")) + ")");
-    else
+    } else {
         problem(path, where + ": sprite '" + p + "' does not exist (" + content_.display(content_.dir / p) + ")");
+        // This line names the file; the placeholder drawn for it then needs no line of its own.
+        eventLog().markReported("picture " + p);
+    }
 }
 
 // Absolute paths start at a scene root ("Canvas/Panel/X", a leading '/' is allowed);

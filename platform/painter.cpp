@@ -230,6 +230,7 @@ const CachedTexture* Painter::picture(const std::string& path, float w, float h,
         sprites.get(path, sizeBucket(w * rasterScale), sizeBucket(h * rasterScale), &problem, &waiting);
     *missing = c == nullptr && !waiting;
     if (c || waiting) return c;
+    // The key the scene loader marks when it has named a missing picture already.
     logErrorOnce("picture " + path, "picture " + path + " (" + problem + "), shown by " + o.path());
     placeholder();
     return placeholder_.tex ? &placeholder_ : nullptr;

@@ -175,6 +175,11 @@ const SvgSource& svgSource(const std::string& path) {
         s.text = buf.str();
         if (!in && !in.eof()) s.problem = "unreadable";
         else s.size = svgRootSize(s.text, &s.problem);
+        // A file cut short (a copy or a write that did not finish) would draw as far as it goes.
+        RootTag r = findRoot(s.text);
+        bool selfClosed = r.begin != std::string::npos && r.end > 0 && s.text[r.end - 1] == '/';
+        if (s.problem.empty() && !selfClosed && s.text.find("</svg>", r.end) == std::string::npos)
+            s.problem = "cut short: no closing </svg>";
     }
     return all.emplace(path, std::move(s)).first->second;
 }

@@ -29,5 +29,30 @@ grep -q "cannot open the game window" "$work/window.err"
 check "no window: the message says so" $?
 check "no window: no sanitizer report" $( ! grep -q "Sanitizer" "$work/window.err"; echo $?)
 
+# Content lost while the game runs: a copy of the content folder, from which the shell deletes
+# and cuts files once the script says the menu is up. Each lost file gives one line naming it
+# as the scene that needs it comes (a picture shows the placeholder), and the game plays on.
+cp -r "$here/../../../content" "$work/content"
+LRC_CONTENT="$work/content" LRC_OUT="$work/out" "$game" --headless --realtime --mute --seed 1 \
+    --script "$here/content_loss.lrc" --prefs-dir "$work/p3" > "$work/loss.out" 2> "$work/loss.err" &
+pid=$!
+for ((i = 0; i < 200; ++i)); do
+    grep -q "content_loss: menu up" "$work/loss.out" && break
+    sleep 0.1
+done
+rm "$work/content/sprites/shell/card_firefighter.svg"
+head -c 300 "$work/content/sprites/shell/bg_modes.svg" > "$work/cut" && mv "$work/cut" "$work/content/sprites/shell/bg_modes.svg"
+head -c 2000 "$work/content/scenes/SelectionScene.json" > "$work/cut" && mv "$work/cut" "$work/content/scenes/SelectionScene.json"
+rm "$work/content/scenes/Selection.json"
+wait $pid
+rc=$?
+check "content lost mid-run: the script plays on to its end (exit $rc)" \
+    $([ $rc = 0 ] && grep -q "content_loss: played on" "$work/loss.out"; echo $?)
+for f in sprites/shell/card_firefighter.svg sprites/shell/bg_modes.svg scenes/SelectionScene.json scenes/Selection.json; do
+    n=$(grep -c "$f" "$work/loss.err")
+    check "content lost mid-run: one line names $f ($n)" $([ "$n" = 1 ]; echo $?)
+done
+check "content lost mid-run: no sanitizer report" $( ! grep -q "Sanitizer\|runtime error" "$work/loss.err"; echo $?)
+
 [ $fail = 0 ] || { echo "--- stderr"; cat "$work"/*.err; }
 exit $fail
