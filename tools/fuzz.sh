@@ -46,11 +46,11 @@ run() {
   mkdir -p "$build/crash/$t"
   local dict=()
   [ -f "tests/fuzz/$t.dict" ] && dict=(-dict="tests/fuzz/$t.dict")
-  # SDL keeps one-time allocations of its own (error buffers, loader state) that libFuzzer
-  # would count as a leak of the first input.
-  # The exit-time leak check would report them too; the leak is SDL_image's, not ours.
+  # SDL_image keeps 16 bytes of each SVG it loads (tests/fuzz/lsan.supp): the picture target
+  # skips libFuzzer's leak check after each input, slow with suppressions, and keeps the
+  # exit-time one, which reports whatever the game's own code leaked over the run.
   local env=()
-  [ "$t" = svg ] && { dict+=(-detect_leaks=0); env=(ASAN_OPTIONS=detect_leaks=0); }
+  [ "$t" = svg ] && { dict+=(-detect_leaks=0); env=(LSAN_OPTIONS=suppressions=$root/tests/fuzz/lsan.supp:print_suppressions=0); }
   env "${env[@]}" "$build/tests/fuzz/fuzz_$t" "$build/corpus/$t" "${dict[@]}" -max_total_time="$secs" -max_len="$([ "$t" = scene ] && echo 65536 || echo 16384)" -timeout=10 \
       -rss_limit_mb=2048 -artifact_prefix="$build/crash/$t/" -print_final_stats=1 2>&1 |
     grep -E '^#[0-9]+.*(INITED|DONE|pulse)|stat::number_of_executed_units|ERROR|SUMMARY|Test unit written|cov:' |
