@@ -54,7 +54,11 @@ struct Display::Impl {
     // only where something changed (a window's own buffers do not keep their contents).
     SDL_Texture* canvas = nullptr;
     bool canvasTried = false;
+    bool canvasCurrent = false;   // the canvas holds what the window shows
+    bool lastFull = false;        // the last frame drawn was drawn whole
     int partialFrames = 0;
+
+    void draw(Engine& e, bool viaCanvas);
 
     bool useCanvas();
     void present();
@@ -62,6 +66,7 @@ struct Display::Impl {
         if (canvas) SDL_DestroyTexture(canvas);
         canvas = nullptr;
         canvasTried = false;
+        canvasCurrent = false;
     }
 
     static int SDLCALL watch(void* self, SDL_Event* ev);
@@ -276,17 +281,24 @@ void Display::Impl::present() {
     SDL_RenderPresent(renderer);
 }
 
-void Display::render(Engine& e) {
-    if (!impl_->ok) return;
-    Impl& d = *impl_;
-    d.useCanvas();
-    d.painter->paint(e);
-    d.present();
+void Display::render(Engine& e) { impl_->draw(e, !impl_->lastFull); }
+
+// A full frame. Frames that change all over come one after another (a scene sliding, a
+// panel popping): those go straight to the window, as drawing into the canvas and copying
+// it costs a software GL about half as much again. The first full frame after partial ones
+// goes into the canvas, which later partial frames draw over.
+void Display::Impl::draw(Engine& e, bool viaCanvas) {
+    if (!ok) return;
+    canvasCurrent = viaCanvas && useCanvas();
+    if (!canvasCurrent && window) SDL_SetRenderTarget(renderer, nullptr);
+    painter->paint(e);
+    present();
+    lastFull = true;
     // Surveyed after drawing: the pictures rasterized for this frame are part of what it shows.
     // A stand-in picture (draft, other size) is replaced on a later frame: that frame must draw.
-    d.shown = d.painter->survey(e);
-    d.shownFrame = d.painter->frameDigest(e);
-    d.shownValid = d.painter->sprites.standIns() == 0;
+    shown = painter->survey(e);
+    shownFrame = painter->frameDigest(e);
+    shownValid = painter->sprites.standIns() == 0;
 }
 
 bool Display::renderIfChanged(Engine& e) {
@@ -325,12 +337,18 @@ bool Display::renderIfChanged(Engine& e) {
     }
     if (!full && dirty.empty()) return false;
     for (auto& r : dirty) area += static_cast<double>(r.w) * r.h;
-    if (full || dirty.size() > 4 || area > 0.4 * kLogicalW * kLogicalH || (d.window && !d.useCanvas())) {
+    if (full || dirty.size() > 4 || area > 0.4 * kLogicalW * kLogicalH) {
         render(e);
+        return true;
+    }
+    // The window's own buffer keeps nothing: drawing over the last frame needs the canvas to hold it.
+    if (d.window && (!d.canvasCurrent || !d.useCanvas())) {
+        d.draw(e, true);
         return true;
     }
     d.painter->paintInside(e, dirty);
     d.present();
+    d.lastFull = false;
     ++d.partialFrames;
     d.shown = std::move(now);
     d.shownValid = d.painter->sprites.standIns() == 0;

@@ -449,6 +449,68 @@ TEST(DisplayWindow, LargePictureShowsAsDraftFirstThenInFull) {
     EXPECT_EQ(w.d->stats().rasterized, 2) << "and never again";
 }
 
+// Whole frames one after another go straight to the window, a partial one after them first
+// redraws the canvas: whichever way a frame came, the window shows what a fresh whole
+// drawing shows.
+TEST(DisplayWindow, FramesDrawnWholeOrInPartsShowTheSame) {
+    Windowed w;
+    ASSERT_TRUE(w.d->ok());
+    auto& big = w.image("Big", {-300, 0}, {900, 700}, "sprites/halves.svg").gameObject();
+    auto& small = w.image("Small", {600, 300}, {80, 80}, "sprites/red.svg").gameObject();
+    SDL_Surface* screen = SDL_GetWindowSurface(w.d->window());
+    ASSERT_NE(screen, nullptr);
+    auto shot = [&] {
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(screen, SDL_PIXELFORMAT_ARGB8888, 0);
+        return std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>(c, SDL_FreeSurface);
+    };
+    auto differing = [](const SDL_Surface* a, const SDL_Surface* b) {
+        int n = 0;
+        for (int y = 0; y < a->h; ++y)
+            for (int x = 0; x < a->w; ++x) {
+                Uint32 p = static_cast<const Uint32*>(a->pixels)[y * (a->pitch / 4) + x];
+                Uint32 q = static_cast<const Uint32*>(b->pixels)[y * (b->pitch / 4) + x];
+                for (int k = 0; k < 24; k += 8)
+                    if (std::abs(int((p >> k) & 255) - int((q >> k) & 255)) > 8) {
+                        ++n;
+                        break;
+                    }
+            }
+        return n;
+    };
+    const char* steps[] = {"big moves", "big moves again", "small moves", "small moves again", "big moves"};
+    // Every picture at full size first: drafts would differ from frame to frame.
+    for (int i = 0; i < 1000 && (i == 0 || w.d->stats().standIns || w.d->stats().rastersPending); ++i) {
+        SDL_Delay(2);
+        w.d->render(w.e);
+    }
+    for (const char* step : steps) {
+        SCOPED_TRACE(step);
+        (step[0] == 'b' ? big : small).localPosition.x += 37;
+        ASSERT_TRUE(w.d->renderIfChanged(w.e));
+        auto drawn = shot();
+        w.d->invalidate();
+        w.d->render(w.e);
+        w.d->invalidate();
+        w.d->render(w.e);  // the second of two whole frames: straight to the window
+        auto whole = shot();
+        EXPECT_EQ(differing(drawn.get(), whole.get()), 0);
+        // Back to drawing on change, the canvas stale after the straight frames: the first
+        // small change redraws it whole, the second draws only around the picture.
+        const int partial = w.d->stats().partialFrames;
+        for (int k = 0; k < 2; ++k) {
+            small.localPosition.y -= 5;
+            ASSERT_TRUE(w.d->renderIfChanged(w.e));
+        }
+        EXPECT_EQ(w.d->stats().partialFrames, partial + 1);
+        auto after = shot();
+        w.d->invalidate();
+        w.d->render(w.e);
+        w.d->render(w.e);
+        EXPECT_EQ(differing(after.get(), shot().get()), 0) << "a partial frame after whole ones";
+    }
+    EXPECT_GT(w.d->stats().partialFrames, 0);
+}
+
 TEST(DisplayWindow, MouseAndTouchReachOnePointerInLogicalPixels) {
     Windowed w;
     ASSERT_TRUE(w.d->ok());
