@@ -132,6 +132,10 @@ void Display::Impl::toggleFullscreen() {
     bool full = !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
     playerFull = full;
     SDL_SetWindowFullscreen(window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Leaving, SDL reports the full-screen size as the window's until a window manager says
+    // otherwise (without one, never): ask for the window's own size, so that is what is kept.
+    if (!full && windowedSize.x > 0 && windowedSize.y > 0)
+        SDL_SetWindowSize(window, windowedSize.x, windowedSize.y);
     updateRasterScale();
     shownValid = false;
 }

@@ -36,7 +36,8 @@ within test -s "$tmp/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -1 "$tmp/display")" SDL_AUDIODRIVER=dummy \
   ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 openbox > "$tmp/openbox.log" 2>&1 &
-pids+=($!)
+wm_pid=$!
+pids+=("$wm_pid")
 within sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "no window manager"
 
 # The game's window, found afresh each time: SDL may replace its first window once it picks
@@ -63,8 +64,9 @@ key() {
   xdotool key "$1"
 }
 # Alt+F4: the window manager asks the window to close, as its title bar's cross does.
+# Without a window manager, the end signal a session sends its programs on logout.
 stop() {
-  key alt+F4
+  if [ "${1:-}" = term ]; then kill -TERM "$game_pid"; else key alt+F4; fi
   within sh -c "! kill -0 $game_pid 2> /dev/null" || fail "the game did not close"
   local status=0
   wait "$game_pid" || status=$?
@@ -100,4 +102,19 @@ expect_pref WindowFullScreen 2
 start
 expect_size 1000x562 "the third start, a window as left"
 stop
+
+# No window manager (a bare X session): the window cannot go full screen, and SDL reports the
+# screen's size as the window's on the way back; the window's own size must still be kept.
+kill "$wm_pid"
+wait "$wm_pid" 2> /dev/null || true
+start
+expect_size 1000x562 "no window manager"
+key F11
+sleep 0.3
+key alt+Return
+sleep 0.3
+stop term
+expect_pref WindowFullScreen 2
+expect_pref WindowWidth 1000
+expect_pref WindowHeight 562
 echo "window test: F11, Alt+Enter and the remembered window ok"
