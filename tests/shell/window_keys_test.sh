@@ -57,10 +57,17 @@ size() {
   xwininfo -id "$wid" 2> /dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
 }
 is_size() { [ "$(size)" = "$1" ]; }
-expect_size() { within is_size "$1" || fail "$2: the window is $(size), not $1"; }
+expect_size() {
+  within is_size "$1" || fail "$2: the window is $(size), not $1"
+  echo "window test: $2: $1"
+}
+has_focus() {
+  xdotool windowfocus "$wid" 2> /dev/null
+  [ "$(xdotool getwindowfocus 2> /dev/null)" = "$wid" ]
+}
 key() {
   find_window || fail "the game window is gone"
-  xdotool windowfocus --sync "$wid"
+  within has_focus || fail "the game window takes no focus"
   xdotool key "$1"
 }
 # Alt+F4: the window manager asks the window to close, as its title bar's cross does.
