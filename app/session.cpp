@@ -159,6 +159,7 @@ void runScriptInPage(ScriptRunner& runner, const std::string& label) {
     runFrameLoop([&runner, label]() -> bool {
         if (runner.advance(std::cout, std::cerr)) return true;
         std::cout << "script " << label << ": " << (runner.passed() ? "passed" : "failed") << std::endl;
+        std::fflush(nullptr);  // the frame log too, which the page's benchmark reads next
         return false;
     });
 }

@@ -12,13 +12,10 @@ for preset in release asan; do
   echo "== $preset tests"
   ctest --preset "$preset" -j"$jobs" --timeout 600
 done
-# The web page's libraries take longer to build from source than the rest of the suite on a
-# small machine, so the browser test runs when asked for or once they are built.
-if [ "${LRC_WEB_TEST:-}" = 1 ] || [ -d build/web-deps/prefix/lib ]; then
-  echo "== web page in headless chromium"
-  bash tools/web.sh >/dev/null
-  python3 tests/web/browser_test.py
-fi
+# The web page (its libraries built once into build/web-deps/), played in headless chromium.
+echo "== web page in headless chromium"
+bash tools/web.sh >/dev/null
+python3 tests/web/browser_test.py
 echo "== fuzz smoke (clang, build/fuzz)"
 bash tools/fuzz.sh --smoke 20
 echo "== all tests passed"

@@ -174,6 +174,8 @@ def run_script(browser, url, name, timeout):
     """Plays tests/e2e/NAME.lrc in the page; its last console line says how it ended."""
     seen = len(browser.console)
     t0 = time.time()
+    # A small window: the browser's software drawing costs less, so the run takes less time.
+    browser.call("Emulation.setDeviceMetricsOverride", width=640, height=360, deviceScaleFactor=1, mobile=False)
     browser.call("Page.navigate", url=f"{url}?script={name}")
     want = f"script /tests/e2e/{name}.lrc: "
     while time.time() - t0 < timeout:
@@ -184,6 +186,7 @@ def run_script(browser, url, name, timeout):
         browser.eval("0")  # reads the console messages that came meanwhile
     else:
         raise Failed(f"{name}.lrc did not end within {timeout:.0f} s")
+    browser.call("Emulation.clearDeviceMetricsOverride")
     lines = browser.console[seen:]
     if not ended[0].endswith("passed"):
         raise Failed(f"{name}.lrc in the page: " + " | ".join(lines[-8:]))

@@ -70,6 +70,8 @@ class Browser:
         args = ["chromium", "--headless=new", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
                 "--remote-debugging-port=0", f"--user-data-dir={self.profile}",
                 f"--window-size={width},{height}", "--no-first-run", "--mute-audio",
+                # Animation frames as fast as the page draws them, not held to a display's rate.
+                "--disable-frame-rate-limit", "--disable-gpu-vsync",
                 "--autoplay-policy=no-user-gesture-required", "about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
