@@ -14,6 +14,7 @@
 #include "app/frame_log.hpp"
 #include "app/runner.hpp"
 #include "common/assets.hpp"
+#include "common/input.hpp"
 #include "common/platform.hpp"
 #include "common/prefs.hpp"
 #include "common/random.hpp"
@@ -29,9 +30,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kHeadlessCap = 600;
+constexpr double kHeadlessCap = 600;  // seconds of game time a script-less headless run may take
 // Steps of the windowed game: 60 a second at most, whatever the display's refresh.
-constexpr std::chrono::microseconds kStep(16667);  // seconds of game time a script-less headless run may take
+constexpr std::chrono::microseconds kStep(16667);
+// A screen that has drawn nothing for half a second steps 15 times a second: input still
+// wakes it at once, and the first frame that draws again brings back 60.
+constexpr std::chrono::microseconds kStillStep(66667);
+constexpr int kStillAfter = 30;
 
 void error(const std::string& msg) { std::fprintf(stderr, "little-rescue-crew: %s\n", msg.c_str()); }
 
@@ -124,6 +129,7 @@ void runWindowed(Engine& e, Display& d, FrameLog& log) {
     auto last = Clock::now(), next = last;
     const bool firstOnly = firstFrameExit();
     const std::filesystem::path prefsFile = e.prefs().file();
+    int still = 0;  // frames in a row that drew nothing
     runFrameLoop([&]() -> bool {
         // Idle until the next step is due: input wakes it at once, a still screen costs nothing.
         if (!kBrowserPacesFrames) {
@@ -148,7 +154,8 @@ void runWindowed(Engine& e, Display& d, FrameLog& log) {
             reportFirstFrame();
             return false;
         }
-        next = std::max(next + kStep, now);
+        still = drawn || e.system<PointerInput>().isDown() ? 0 : still + 1;
+        next = std::max(next + (still > kStillAfter ? kStillStep : kStep), now);
         return true;
     });
 }
