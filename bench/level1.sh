@@ -33,7 +33,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-jobs="$(( $(nproc) > 8 ? 8 : $(nproc) ))"
+# The machine may be shared: at most six compile jobs unless LRC_BENCH_JOBS says otherwise.
+jobs="${LRC_BENCH_JOBS:-$(( $(nproc) > 6 ? 6 : $(nproc) ))}"
 build() {  # $1 source, $2 build folder
   [ -f "$2/CMakeCache.txt" ] ||
     cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DLRC_BENCH=OFF >"$work/cmake.log" 2>&1
