@@ -50,3 +50,13 @@ add_custom_command(TARGET little-rescue-crew POST_BUILD
 # The browser test's probe: where targets are, which scene runs (reading only).
 target_sources(little-rescue-crew PRIVATE ${CMAKE_SOURCE_DIR}/web/probe.cpp)
 target_link_options(little-rescue-crew PRIVATE -sEXPORTED_FUNCTIONS=[_main,_lrc_probe_locate,_lrc_probe_check])
+
+# The heavy standard and JSON headers parsed once a library instead of once a file, which
+# is most of the page's compile time on a small machine. (A compiler launcher such as ccache
+# would not cache the files built on them, so a build with one goes without.)
+if(NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  foreach(target lrc_common lrc_game lrc_platform lrc_app)
+    target_precompile_headers(${target} PRIVATE <algorithm> <filesystem> <functional> <map> <memory>
+      <optional> <string> <vector> <nlohmann/json.hpp>)
+  endforeach()
+endif()
