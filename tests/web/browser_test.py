@@ -170,6 +170,26 @@ class Page:
         print(f"  {name}: canvas {w}x{h}, picture {pw:.0f}x{ph:.0f} at ({left:.0f}, {top:.0f})")
 
 
+def refuses_bad_script_names(browser, url):
+    """Only a plain name of a script under tests/e2e/ runs: a path out of it is refused."""
+    cases = [("../deadend/CityScene/intro", "script: refused the name"),
+             ("/etc/passwd", "script: refused the name"),
+             ("include/..%2F..%2Fdeadend%2FCityScene%2Fintro", "script: refused the name"),
+             ("no_such_script", "script: no script /tests/e2e/no_such_script.lrc")]
+    for name, want in cases:
+        seen = len(browser.console)
+        browser.call("Page.navigate", url=f"{url}?script={name}")
+        end = time.time() + 30
+        while time.time() < end and not any(c.startswith(want) for c in browser.console[seen:]):
+            time.sleep(0.2)
+            browser.eval("0")
+        if not any(c.startswith(want) for c in browser.console[seen:]):
+            raise Failed(f"?script={name}: expected '{want}', got {browser.console[seen:][-3:]}")
+        if browser.eval("Module.ccall('lrc_probe_check', 'string', ['string'], ['scene Splash'])") != "no game":
+            raise Failed(f"?script={name}: the game started anyway")
+    print(f"  {len(cases)} bad script names refused")
+
+
 def run_script(browser, url, name, timeout):
     """Plays tests/e2e/NAME.lrc in the page; its last console line says how it ended."""
     seen = len(browser.console)
@@ -288,6 +308,7 @@ def main():
             raise Failed("page exceptions: " + "; ".join(errors[:3]))
 
         step = "script"
+        refuses_bad_script_names(browser, url)
         run_script(browser, url, "city_full", timeout=float(os.environ.get("LRC_WEB_SCRIPT_TIMEOUT", "600")))
         errors = [c for c in browser.console if c.startswith("exception")]
         if errors:
