@@ -21,12 +21,14 @@ from cdp import Browser  # noqa: E402
 
 
 SCRIPT = "city_full"
+MIN_FRAMES = 200
 
 
-def phases(log, shots):
-    """Frame work in ms by phase: a phase runs from one screenshot of the script to the next,
-    named after the first; a scene's first frame (its build) is left out."""
-    out, phase, seen = {}, "menus and intro", 0
+def phases(log, shots, scene="CityScene"):
+    """Frame work in ms by phase of the level: a phase runs from one screenshot of the script
+    to the next, named after the first; frames of other scenes (the menus before, the next
+    level's loading after) and a scene's first frame (its build) are left out."""
+    out, phase, seen = {}, "intro", 0
     for line in log.splitlines():
         f = line.split()
         if not f:
@@ -34,7 +36,7 @@ def phases(log, shots):
         if f[0] == "shot":
             phase = shots[seen] if seen < len(shots) else f"after screenshot {seen + 1}"
             seen += 1
-        elif f[0] == "frame" and len(f) >= 5 and f[4] == "0":
+        elif f[0] == "frame" and len(f) >= 5 and f[3] == scene and f[4] == "0":
             out.setdefault(phase, []).append(float(f[2]))
     return out
 
@@ -113,10 +115,12 @@ def frame_cost(root, b, port):
             print(f"  {k:24} {len(w[k]):6} {wm:7.2f} /{wp:6.2f} {nm:7.2f} /{np_:6.2f} {wm / nm:6.1f}")
         else:
             print(f"  {k:24} {len(w[k]):6} {wm:7.2f} /{wp:6.2f} {'-':>15}")
-    busiest = rows[0]
+    # The busiest phase of some length: a few frames alone say little on a busy machine.
+    busiest = next((k for k in rows if len(w[k]) >= MIN_FRAMES), rows[0])
     if busiest in n:
         wm, nm = statistics.mean(w[busiest]), statistics.mean(n[busiest])
-        print(f"busiest phase (from {busiest}.png): page {wm:.2f} ms a frame, desktop {nm:.2f} ms"
+        print(f"busiest phase of {MIN_FRAMES} frames or more (from {busiest}.png): page {wm:.2f} ms a frame,"
+              f" desktop {nm:.2f} ms"
               f" ({wm / nm:.1f} times)")
     return 0
 
