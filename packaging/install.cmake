@@ -57,4 +57,6 @@ set(CPACK_STRIP_FILES ON)
 include(CPack)
 
 add_test(NAME package COMMAND bash ${CMAKE_SOURCE_DIR}/tools/package-test.sh ${CMAKE_BINARY_DIR})
-set_tests_properties(package PROPERTIES TIMEOUT 300)
+# The longest test: a fresh build tree has no timings yet, so it is started first rather
+# than last, where it would run alone.
+set_tests_properties(package PROPERTIES TIMEOUT 300 COST 40)

@@ -15,10 +15,10 @@ jobs=${LRC_FUZZ_JOBS:-$(( $(nproc 2>/dev/null || echo 2) < 8 ? $(nproc 2>/dev/nu
 
 build_targets() {
   if [ ! -f "$build/CMakeCache.txt" ]; then
-    launcher=()
-    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    # Line tables are all a crash report reads; full debug info only slows the build.
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-          -DLRC_FUZZ=ON -DLRC_BENCH=OFF "${launcher[@]}" >/dev/null
+          "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" \
+          -DLRC_FUZZ=ON -DLRC_BENCH=OFF >/dev/null
   fi
   cmake --build "$build" --target fuzz_targets -j"$jobs"
 }
@@ -62,7 +62,23 @@ case "${1:-}" in
   --build) build_targets ;;
   --smoke)
     build_targets
-    for t in "${targets[@]}"; do echo "== fuzz $t"; run "$t" "${2:-20}"; done ;;
+    # Each run takes one core, so the targets run side by side on the build's cores, each for
+    # its full time, and report in order.
+    logs=$build/smoke
+    rm -rf "$logs" && mkdir -p "$logs"
+    pids=()
+    for t in "${targets[@]}"; do
+      while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+      (set +e; run "$t" "${2:-20}" >"$logs/$t.log" 2>&1; echo $? >"$logs/$t.rc") &
+      pids+=($!)
+    done
+    wait "${pids[@]}" || true
+    status=0
+    for t in "${targets[@]}"; do
+      echo "== fuzz $t"; cat "$logs/$t.log"
+      [ "$(cat "$logs/$t.rc")" = 0 ] || status=1
+    done
+    exit $status ;;
   scene|prefs|script|sfx|svg)
     [ $# -eq 2 ] || { echo "usage: tools/fuzz.sh TARGET SECONDS" >&2; exit 2; }
     build_targets

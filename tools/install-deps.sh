@@ -6,7 +6,7 @@ pkgs=(build-essential cmake pkg-config git
       libbox2d-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
       fonts-quicksand fonts-dejavu-core xvfb xauth xdotool x11-utils openbox
       dpkg-dev desktop-file-utils appstream librsvg2-bin espeak-ng
-      clang-14 libfuzzer-14-dev)
+      clang-14 libfuzzer-14-dev lld)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
