@@ -2,7 +2,8 @@
 # Level 1 as a player's device sees it, this tree beside a base commit built in a
 # temporary folder, in the same run so both see the same machine:
 #   - windowed under a virtual X server of its own (software OpenGL, a 1152x648 window):
-#     CPU on the still main menu over 20 s; the mission played by tests/e2e/city_full.lrc
+#     CPU on the still main menu over 20 s; the mission played by tests/e2e/city_full.lrc (each
+#     build its own commit's copy)
 #     on the wall clock (--realtime, its screenshots left out): mean CPU, peak memory,
 #     frames over 33 ms after each scene's first frame, the worst such frame, and the
 #     scene switch from the request to the first frame drawn with every picture at full size;
@@ -60,7 +61,13 @@ xvfb_pid=$!
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 export DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 
-grep -v '^screenshot ' "$root/tests/e2e/city_full.lrc" >"$work/mission.lrc"
+# Each build plays the mission's script of its own commit: the script grows with the game
+# (a prompt it checks, a step it takes), and an older game fails a newer script.
+git -C "$root" show "$base_rev:tests/e2e/city_full.lrc" >"$work/before.full.lrc"
+cp "$root/tests/e2e/city_full.lrc" "$work/after.full.lrc"
+for label in before after; do
+  grep -v '^screenshot ' "$work/$label.full.lrc" >"$work/$label.mission.lrc"
+done
 hz="$(getconf CLK_TCK)"
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -81,12 +88,12 @@ measure() {
 
   rm -rf "$out.prefs"
   LRC_FRAME_LOG="$out.frames" LRC_OUT="$work/shots-$label" /usr/bin/time -v -o "$out.time" \
-    "$game" --windowed --realtime --mute --seed 1 --prefs-dir "$out.prefs" --script "$work/mission.lrc" \
+    "$game" --windowed --realtime --mute --seed 1 --prefs-dir "$out.prefs" --script "$work/$label.mission.lrc" \
     >"$out.log" 2>&1 || { echo "$label: the windowed mission failed:" >&2; tail -3 "$out.log" >&2; }
 
   rm -rf "$out.prefs"
   LRC_FRAME_LOG="$out.hframes" LRC_OUT="$work/shots-$label" /usr/bin/time -v -o "$out.htime" \
-    "$game" --headless --mute --seed 1 --prefs-dir "$out.prefs" --script "$root/tests/e2e/city_full.lrc" \
+    "$game" --headless --mute --seed 1 --prefs-dir "$out.prefs" --script "$work/$label.full.lrc" \
     >"$out.hlog" 2>&1 || { echo "$label: the headless mission failed:" >&2; tail -3 "$out.hlog" >&2; }
 }
 
