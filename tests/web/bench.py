@@ -16,8 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_test import free_port  # noqa: E402
-from cdp import Browser  # noqa: E402
+from cdp import Browser, serve  # noqa: E402
 
 
 SCRIPT = "city_full"
@@ -135,9 +134,7 @@ def main():
         print(f"size {name}: {size / 1e6:.2f} MB")
     print(f"size total: {total / 1e6:.2f} MB (target under 25 MB)")
     print("machine load (1, 5, 15 min): " + ", ".join(f"{v:.1f}" for v in os.getloadavg()) + f" on {os.cpu_count()} cores")
-    port = free_port()
-    server = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1", "--directory", page,
-                               str(port)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    server, port = serve(page)
     b = None
     try:
         time.sleep(0.5)

@@ -6,25 +6,17 @@ screen, firefighter level 1 started and its first part dragged onto its slot by 
 canvas following the window through a turn to portrait and a resize; then level 1's
 automation script played inside the page (?script=city_full), one frame per animation frame."""
 import os
-import socket
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser, png_colours, png_rows  # noqa: E402
+from cdp import Browser, png_colours, png_rows, serve  # noqa: E402
 
 LOGICAL_W, LOGICAL_H = 1920, 1080
 
 
 class Failed(Exception):
     pass
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 class Page:
@@ -221,10 +213,7 @@ def main():
     if not os.path.exists(os.path.join(page_dir, "index.html")):
         print(f"web test: no page in {page_dir} (bash tools/web.sh builds it)", file=sys.stderr)
         return 2
-    port = free_port()
-    server = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1",
-                               "--directory", page_dir, str(port)],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    server, port = serve(page_dir)
     browser = None
     try:
         time.sleep(0.5)
@@ -234,7 +223,7 @@ def main():
         url = f"http://127.0.0.1:{port}/"
         step = "splash"
         browser.call("Page.navigate", url=url)
-        if not browser.wait_for("typeof Module !== 'undefined' && Module.calledRun === true", 60):
+        if not browser.wait_started():
             raise Failed("the page did not start")
         p.until("scene Splash", 10)
         time.sleep(0.3)
@@ -255,7 +244,7 @@ def main():
         step = "reload"
         browser.call("Page.reload", ignoreCache=False)
         time.sleep(0.5)
-        if not browser.wait_for("typeof Module !== 'undefined' && Module.calledRun === true", 60):
+        if not browser.wait_started():
             raise Failed("the page did not start again")
         p.until("scene MainView", 15)
         p.expect("pref PrivacyAccepted == 1")
