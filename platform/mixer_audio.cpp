@@ -50,7 +50,7 @@ MixerAudio::~MixerAudio() {
     if (!open_) return;
     Mix_HaltChannel(-1);
     for (auto& [path, c] : clips_)
-        if (c) Mix_FreeChunk(c);
+        if (c.chunk) Mix_FreeChunk(c.chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -67,21 +67,25 @@ double MixerAudio::audioClock() const { return listenerPaused_ ? frozenAt_ : now
 
 // --- clips ---------------------------------------------------------------------------
 
-Mix_Chunk* MixerAudio::chunk(const Clip& clip) {
+const MixerAudio::Loaded& MixerAudio::load(const Clip& clip) {
     auto it = clips_.find(clip.path);
     if (it != clips_.end()) return it->second;
-    Mix_Chunk* c = nullptr;
+    Loaded l;
     if (open_) {
         // Clips are named without extension; the build renders them to WAV.
         const std::string& p = clip.path;
         bool hasExt = p.size() > 4 && (p.ends_with(".wav") || p.ends_with(".ogg"));
         auto file = resolveAsset(hasExt ? p : p + ".wav");
         if (file.empty()) logErrorOnce("clip " + p, "sound " + p + " not found");
-        else if (!(c = Mix_LoadWAV(file.c_str())))
+        else if (!(l.chunk = Mix_LoadWAV(file.c_str())))
             logErrorOnce("clip " + p, "sound " + p + " unreadable: " + Mix_GetError());
+        l.found = l.chunk != nullptr;
+        l.seconds = lengthOf(l.chunk);
+        // A simulated run hears nothing: the length is all it needs, measured on the samples
+        // as they would play (converted to the device's rate), which then go.
+        if (simulated_ && l.chunk) Mix_FreeChunk(l.chunk), l.chunk = nullptr;
     }
-    clips_[clip.path] = c;
-    return c;
+    return clips_.emplace(clip.path, l).first->second;
 }
 
 float MixerAudio::lengthOf(Mix_Chunk* c) const {
@@ -89,7 +93,7 @@ float MixerAudio::lengthOf(Mix_Chunk* c) const {
     return static_cast<float>(c->alen) / static_cast<float>(bytesPerFrame_) / static_cast<float>(freq_);
 }
 
-float MixerAudio::clipLength(const Clip& clip) { return clip ? lengthOf(chunk(clip)) : 0; }
+float MixerAudio::clipLength(const Clip& clip) { return clip ? load(clip).seconds : 0; }
 
 // --- sources -------------------------------------------------------------------------
 
@@ -120,13 +124,14 @@ int MixerAudio::mainChannel(int id) const {
 
 void MixerAudio::play(int id, const Clip& clip, bool loop, float volume) {
     Source& s = source(id);
-    Mix_Chunk* c = chunk(clip);
-    s.mainOn = c != nullptr || !open_;
+    const Loaded& l = load(clip);
+    s.mainOn = l.found || !open_;
     s.mainPaused = false;
     s.loop = loop;
-    s.mainEnds = audioClock() + lengthOf(c);
+    s.mainEnds = audioClock() + l.seconds;
     if (!open_ || s.first < 0) return;
     Mix_HaltChannel(s.first);
+    Mix_Chunk* c = l.chunk;
     if (!c) return;
     // Started under a paused listener, it waits silently for the listener.
     Mix_Volume(s.first, listenerPaused_ ? 0 : mixVolume(volume));
@@ -141,13 +146,14 @@ void MixerAudio::playOneShot(int id, const Clip& clip, float volume) {
     // A one-shot under a paused listener (muted, or in the background) is dropped, not saved for later.
     if (listenerPaused_) return;
     Source& s = source(id);
-    Mix_Chunk* c = chunk(clip);
-    if (!c && open_) return;
+    const Loaded& l = load(clip);
+    if (!l.found && open_) return;
     double t = audioClock();
     std::erase_if(s.shotEnds, [t](double e) { return e <= t; });
     if (static_cast<int>(s.shotEnds.size()) >= kOneShotVoices) s.shotEnds.erase(s.shotEnds.begin());
-    s.shotEnds.push_back(t + lengthOf(c));
-    if (!open_ || s.first < 0) return;
+    s.shotEnds.push_back(t + l.seconds);
+    Mix_Chunk* c = l.chunk;
+    if (!open_ || s.first < 0 || !c) return;
     int ch = Mix_GroupAvailable(id);
     if (ch < 0) {
         ch = Mix_GroupOldest(id);
@@ -235,10 +241,27 @@ bool MixerAudio::isPlaying(int id) const {
 }
 
 int MixerAudio::soundingChannels() const {
+    if (simulated_) {
+        if (listenerPaused_) return 0;
+        double t = audioClock();
+        int n = 0;
+        for (auto& [id, s] : sources_) {
+            n += s.mainOn && !s.mainPaused && (s.loop || s.mainEnds > t);
+            n += static_cast<int>(std::count_if(s.shotEnds.begin(), s.shotEnds.end(), [t](double e) { return e > t; }));
+        }
+        return n;
+    }
     if (!open_) return 0;
     int n = 0;
     for (int ch = 0; ch < channels_; ++ch)
         if (Mix_Playing(ch) && !Mix_Paused(ch)) ++n;
+    return n;
+}
+
+std::size_t MixerAudio::sampleBytes() const {
+    std::size_t n = 0;
+    for (auto& [path, c] : clips_)
+        if (c.chunk) n += c.chunk->alen;
     return n;
 }
 

@@ -3,6 +3,7 @@
 // one-shots overlap and stop() cuts them all at once.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,8 +38,10 @@ public:
     bool deviceOpen() const { return open_; }
     /// Main channel of a source, -1 when it has none yet; its one-shots use the next kOneShotVoices.
     int mainChannel(int source) const;
-    /// Mixer channels sounding (not paused) right now.
+    /// Mixer channels sounding (not paused) right now; simulated, the voices the clock says sound.
     int soundingChannels() const;
+    /// Bytes of decoded samples held. A simulated run keeps only lengths: it plays nothing.
+    std::size_t sampleBytes() const;
 
 private:
     struct Source {
@@ -47,8 +50,13 @@ private:
         double mainEnds = 0, mainLeft = 0;  // audio clock while running / seconds left while paused
         std::vector<double> shotEnds;   // audio clock
     };
+    struct Loaded {
+        Mix_Chunk* chunk = nullptr;  // null when missing, and in a simulated run
+        bool found = false;
+        float seconds = 0;
+    };
     Source& source(int id);
-    Mix_Chunk* chunk(const Clip& clip);
+    const Loaded& load(const Clip& clip);
     double now() const;
     double audioClock() const;
     float lengthOf(Mix_Chunk* c) const;
@@ -59,7 +67,7 @@ private:
     int freq_ = 0, bytesPerFrame_ = 0;
     std::unordered_map<int, Source> sources_;
     std::vector<int> freeBlocks_;
-    std::unordered_map<std::string, Mix_Chunk*> clips_;
+    std::unordered_map<std::string, Loaded> clips_;
 };
 
 }  // namespace lrc

@@ -105,6 +105,7 @@ TEST_F(AudioFixture, ClipsLoadOnceAndAMissingClipLogsOnce) {
     fs::remove(dir / "sounds/long.wav");
     a.playOneShot(1, longTone, 1);
     EXPECT_EQ(a.soundingChannels(), 2) << "the clip stays loaded after its first use";
+    EXPECT_GT(a.sampleBytes(), 0u);
 
     a.play(2, missing, false, 1);
     a.playOneShot(2, missing, 1);
@@ -136,6 +137,8 @@ TEST_F(AudioFixture, HeadlessAnswersFromClipLengthsOnTheGameClock) {
     EXPECT_TRUE(a.isPlaying(2)) << "0.9 s played of 1 s: pauses keep the position";
     runFor(0.2f);
     EXPECT_FALSE(a.isPlaying(2));
+    EXPECT_EQ(a.sampleBytes(), 0u) << "a simulated run keeps the lengths, not the samples";
+    EXPECT_NEAR(a.clipLength(longTone), 1.0f, 0.01f);
 }
 
 TEST_F(AudioFixture, AudioSourcesDriveTheBackend) {
