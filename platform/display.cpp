@@ -41,6 +41,10 @@ struct Display::Impl {
     SDL_Texture* shot = nullptr;      // windowed screenshots render here
     std::unique_ptr<Painter> painter;
     PngWriter pngs;  // screenshots written while the game goes on
+    // Headless, the writer reads the frame where it is: drawing again waits for it.
+    void frameFree() {
+        if (!window) pngs.wait();
+    }
 
     bool focused = true, minimized = false;
     std::atomic<bool> appBackground{false};  // set by the event watch, which may run on another thread
@@ -285,7 +289,10 @@ void Display::Impl::present() {
     SDL_RenderPresent(renderer);
 }
 
-void Display::render(Engine& e) { impl_->draw(e, !impl_->lastFull); }
+void Display::render(Engine& e) {
+    impl_->frameFree();
+    impl_->draw(e, !impl_->lastFull);
+}
 
 // A full frame. Frames that change all over come one after another (a scene sliding, a
 // panel popping): those go straight to the window, as drawing into the canvas and copying
@@ -308,6 +315,7 @@ void Display::Impl::draw(Engine& e, bool viaCanvas) {
 bool Display::renderIfChanged(Engine& e) {
     if (!impl_->ok) return false;
     Impl& d = *impl_;
+    d.frameFree();
     std::vector<Painter::Item> now = d.painter->survey(e);
     if (!d.shownValid || d.painter->frameDigest(e) != d.shownFrame || now.size() != d.shown.size()) {
         render(e);
@@ -361,7 +369,10 @@ bool Display::renderIfChanged(Engine& e) {
 
 void Display::invalidate() { impl_->shownValid = false; }
 
-const SDL_Surface* Display::frameSurface() const { return impl_->window ? nullptr : impl_->surface; }
+const SDL_Surface* Display::frameSurface() const {
+    impl_->frameFree();
+    return impl_->window ? nullptr : impl_->surface;
+}
 
 bool Display::finishScreenshots() {
     std::string why;
@@ -382,6 +393,7 @@ bool Display::savePng(Engine& e, const std::string& file, bool wait) {
     SDL_Surface* out = nullptr;
     bool owned = false;
     if (!d.window) {
+        d.frameFree();
         d.painter->paint(e);
         SDL_RenderFlush(d.renderer);
         out = d.surface;
@@ -417,7 +429,8 @@ bool Display::savePng(Engine& e, const std::string& file, bool wait) {
         if (!saved) why = file + ": " + why;
         saved = saved && earlier;
     } else if (out) {
-        saved = d.pngs.write(out, file, &why);
+        saved = d.pngs.write(out, file, &why, owned);
+        owned = false;
     }
     if (!saved && !why.empty()) logError("display: cannot write screenshot " + why);
     if (owned) SDL_FreeSurface(out);

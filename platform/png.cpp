@@ -26,6 +26,74 @@ void chunk(std::vector<unsigned char>& out, const char* type, const unsigned cha
     put32(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(n + 4))));
 }
 
+// Filters rows [from, to) ("Sub": each byte minus the one a pixel to its left, so flat areas
+// become zeros) a few at a time and deflates them as they come: the buffers stay small
+// whatever the frame's size. All but the last strip end on a byte boundary (a sync flush),
+// so the strips follow each other as they are in one zlib stream.
+struct Strip {
+    std::vector<unsigned char> out;
+    uLong sum = 0;
+    std::size_t bytes = 0;  // filtered bytes fed in
+    bool ok = false;
+};
+
+void deflateRows(const SDL_Surface* s, int from, int to, bool last, Strip& st) {
+    const int w = s->w;
+    const SDL_PixelFormat* f = s->format;
+    const std::size_t row = static_cast<std::size_t>(w) * 3 + 1;
+    constexpr int kRows = 16;
+    std::vector<unsigned char> in(row * kRows), buf(std::size_t(64) << 10);
+    z_stream z{};
+    // Run-length matching: most of a frame is runs of one colour, which it finds at once.
+    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK) return;
+    st.sum = adler32(0, nullptr, 0);
+    bool ok = true;
+    for (int y0 = from; y0 < to && ok; y0 += kRows) {
+        const int y1 = std::min(to, y0 + kRows);
+        unsigned char* o = in.data();
+        for (int y = y0; y < y1; ++y) {
+            auto* px = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            *o++ = 1;
+            unsigned char pr = 0, pg = 0, pb = 0;
+            for (int x = 0; x < w; ++x) {
+                Uint32 p = px[x];
+                auto r = static_cast<unsigned char>((p & f->Rmask) >> f->Rshift);
+                auto g = static_cast<unsigned char>((p & f->Gmask) >> f->Gshift);
+                auto b = static_cast<unsigned char>((p & f->Bmask) >> f->Bshift);
+                *o++ = static_cast<unsigned char>(r - pr);
+                *o++ = static_cast<unsigned char>(g - pg);
+                *o++ = static_cast<unsigned char>(b - pb);
+                pr = r;
+                pg = g;
+                pb = b;
+            }
+        }
+        const std::size_t n = static_cast<std::size_t>(o - in.data());
+        st.sum = adler32(st.sum, in.data(), static_cast<uInt>(n));
+        st.bytes += n;
+        z.next_in = in.data();
+        z.avail_in = static_cast<uInt>(n);
+        const int flush = y1 < to ? Z_NO_FLUSH : (last ? Z_FINISH : Z_SYNC_FLUSH);
+        int rc = Z_OK;
+        do {
+            z.next_out = buf.data();
+            z.avail_out = static_cast<uInt>(buf.size());
+            rc = deflate(&z, flush);
+            if (rc == Z_STREAM_ERROR) ok = false;
+            st.out.insert(st.out.end(), buf.data(), buf.data() + (buf.size() - z.avail_out));
+        } while (ok && (z.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END)));
+        if (flush == Z_FINISH && rc != Z_STREAM_END) ok = false;
+    }
+    if (from >= to && last) {  // an empty last strip still ends the stream
+        z.next_out = buf.data();
+        z.avail_out = static_cast<uInt>(buf.size());
+        ok = deflate(&z, Z_FINISH) == Z_STREAM_END;
+        st.out.insert(st.out.end(), buf.data(), buf.data() + (buf.size() - z.avail_out));
+    }
+    deflateEnd(&z);
+    st.ok = ok;
+}
+
 // The whole file in memory; empty with `error` set on failure.
 std::vector<unsigned char> encodePng(const SDL_Surface* s, std::string* error) {
     auto fail = [&](const std::string& why) {
@@ -34,51 +102,12 @@ std::vector<unsigned char> encodePng(const SDL_Surface* s, std::string* error) {
     };
     if (!s || s->format->BytesPerPixel != 4) return fail("not a 32-bit surface");
     const int w = s->w, h = s->h;
-    const SDL_PixelFormat* f = s->format;
-    // Filter type 1 ("Sub"): each byte minus the one a pixel to its left; flat areas become zeros.
-    const std::size_t row = static_cast<std::size_t>(w) * 3 + 1;
-    std::vector<unsigned char> raw(row * static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y) {
-        auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        unsigned char* o = raw.data() + row * static_cast<std::size_t>(y);
-        *o++ = 1;
-        unsigned char pr = 0, pg = 0, pb = 0;
-        for (int x = 0; x < w; ++x) {
-            Uint32 p = in[x];
-            auto r = static_cast<unsigned char>((p & f->Rmask) >> f->Rshift);
-            auto g = static_cast<unsigned char>((p & f->Gmask) >> f->Gshift);
-            auto b = static_cast<unsigned char>((p & f->Bmask) >> f->Bshift);
-            *o++ = static_cast<unsigned char>(r - pr);
-            *o++ = static_cast<unsigned char>(g - pg);
-            *o++ = static_cast<unsigned char>(b - pb);
-            pr = r;
-            pg = g;
-            pb = b;
-        }
-    }
-    // Strips of rows deflated on their own threads and joined into one zlib stream: each but
-    // the last ends on a byte boundary (a sync flush), so they follow each other as they are.
     const int strips = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::max(1, h / 64));
-    std::vector<std::vector<unsigned char>> parts(static_cast<std::size_t>(std::min(strips, 8)));
-    std::vector<uLong> sums(parts.size());
-    std::vector<int> ok(parts.size(), 0);
+    std::vector<Strip> parts(static_cast<std::size_t>(std::min(strips, 8)));
+    const int rows = (h + static_cast<int>(parts.size()) - 1) / static_cast<int>(parts.size());
     auto work = [&](std::size_t i) {
-        std::size_t rows = (static_cast<std::size_t>(h) + parts.size() - 1) / parts.size();
-        std::size_t from = std::min(raw.size(), i * rows * row), to = std::min(raw.size(), (i + 1) * rows * row);
-        z_stream z{};
-        // Run-length matching: most of a frame is runs of one colour, which it finds at once.
-        if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK) return;
-        parts[i].resize(deflateBound(&z, static_cast<uLong>(to - from)) + 16);
-        z.next_in = raw.data() + from;
-        z.avail_in = static_cast<uInt>(to - from);
-        z.next_out = parts[i].data();
-        z.avail_out = static_cast<uInt>(parts[i].size());
-        bool last = i + 1 == parts.size();
-        int rc = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-        ok[i] = last ? rc == Z_STREAM_END : rc == Z_OK && z.avail_in == 0;
-        parts[i].resize(z.total_out);
-        deflateEnd(&z);
-        sums[i] = adler32(adler32(0, nullptr, 0), raw.data() + from, static_cast<uInt>(to - from));
+        const int from = std::min(h, static_cast<int>(i) * rows), to = std::min(h, from + rows);
+        deflateRows(s, from, to, i + 1 == parts.size(), parts[i]);
     };
     std::vector<std::thread> threads;
     for (std::size_t i = 1; i < parts.size(); ++i) threads.emplace_back(work, i);
@@ -86,12 +115,10 @@ std::vector<unsigned char> encodePng(const SDL_Surface* s, std::string* error) {
     for (auto& t : threads) t.join();
     std::vector<unsigned char> packed{0x78, 0x01};
     uLong sum = adler32(0, nullptr, 0);
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (!ok[i]) return fail("deflate failed");
-        packed.insert(packed.end(), parts[i].begin(), parts[i].end());
-        std::size_t rows = (static_cast<std::size_t>(h) + parts.size() - 1) / parts.size();
-        std::size_t from = std::min(raw.size(), i * rows * row), to = std::min(raw.size(), (i + 1) * rows * row);
-        sum = adler32_combine(sum, sums[i], static_cast<z_off_t>(to - from));
+    for (const Strip& st : parts) {
+        if (!st.ok) return fail("deflate failed");
+        packed.insert(packed.end(), st.out.begin(), st.out.end());
+        sum = adler32_combine(sum, st.sum, static_cast<z_off_t>(st.bytes));
     }
     put32(packed, static_cast<uint32_t>(sum));
     const std::size_t packedSize = packed.size();
@@ -136,7 +163,7 @@ bool writePng(const SDL_Surface* s, const std::string& file, std::string* error)
 PngWriter::~PngWriter() { finish(); }
 
 bool PngWriter::finish(std::string* error) {
-    if (worker_.joinable()) worker_.join();
+    wait();
     std::lock_guard<std::mutex> hold(lock_);
     if (failure_.empty()) return true;
     if (error) *error = failure_;
@@ -144,12 +171,16 @@ bool PngWriter::finish(std::string* error) {
     return false;
 }
 
-bool PngWriter::write(const SDL_Surface* s, const std::string& file, std::string* error) {
+bool PngWriter::write(const SDL_Surface* s, const std::string& file, std::string* error, bool take) {
     // An earlier failure is told now; this screenshot is still taken.
     std::string earlier;
     const bool before = finish(&earlier);
     if (!before && error) *error = earlier;
+    auto drop = [&] {
+        if (take) SDL_FreeSurface(const_cast<SDL_Surface*>(s));
+    };
     auto fail = [&](const std::string& why) {
+        drop();
         if (error) *error = (before ? "" : earlier + "; ") + file + ": " + why;
         return false;
     };
@@ -157,18 +188,11 @@ bool PngWriter::write(const SDL_Surface* s, const std::string& file, std::string
     // Opened here, so a path that cannot be written is told at once.
     std::FILE* fp = std::fopen(file.c_str(), "wb");
     if (!fp) return fail("cannot open for writing");
-    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, s->format->format);
-    if (!copy) {
-        std::fclose(fp);
-        return fail("out of memory");
-    }
-    for (int y = 0; y < s->h; ++y)
-        std::copy_n(static_cast<const Uint8*>(s->pixels) + y * s->pitch, static_cast<std::size_t>(s->w) * 4,
-                    static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
-    worker_ = std::thread([this, copy, fp, file] {
+    // Read where it is, not copied: a frame is 8 MiB, and the caller waits before drawing again.
+    worker_ = std::thread([this, s, fp, file, take] {
         std::string why;
-        std::vector<unsigned char> out = encodePng(copy, &why);
-        SDL_FreeSurface(copy);
+        std::vector<unsigned char> out = encodePng(s, &why);
+        if (take) SDL_FreeSurface(const_cast<SDL_Surface*>(s));
         bool ok = out.empty() ? (std::fclose(fp), false) : writeBytes(fp, out, &why);
         out = {};
         // The encoder's buffers go back to the system, not to a heap that only grows.
@@ -179,6 +203,10 @@ bool PngWriter::write(const SDL_Surface* s, const std::string& file, std::string
         }
     });
     return before;
+}
+
+void PngWriter::wait() {
+    if (worker_.joinable()) worker_.join();
 }
 
 }  // namespace lrc

@@ -14,8 +14,8 @@ namespace lrc {
 /// Writes the surface (any 32-bit format SDL knows) as an RGB PNG; false with `error` set on failure.
 bool writePng(const SDL_Surface* s, const std::string& file, std::string* error = nullptr);
 
-/// Screenshots written while the game goes on: `write` copies the pixels and opens the
-/// file, a thread deflates and writes it. One at a time, so memory stays at one frame.
+/// Screenshots written while the game goes on: `write` opens the file, a thread deflates the
+/// pixels where they are and writes them. One at a time.
 class PngWriter {
 public:
     PngWriter() = default;
@@ -24,8 +24,11 @@ public:
     ~PngWriter();
 
     /// Waits for the write under way, then starts this one; false with `error` set when the
-    /// earlier write failed or this one cannot start.
-    bool write(const SDL_Surface* s, const std::string& file, std::string* error = nullptr);
+    /// earlier write failed or this one cannot start. `s` is read on the thread: it must stay
+    /// as it is until wait(), finish() or the next write. With `take` the writer frees it.
+    bool write(const SDL_Surface* s, const std::string& file, std::string* error = nullptr, bool take = false);
+    /// Waits for the write under way; its failure is kept for finish() or the next write.
+    void wait();
     /// Waits for the write under way; false with `error` set when it failed.
     bool finish(std::string* error = nullptr);
 

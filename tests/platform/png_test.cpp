@@ -1,6 +1,6 @@
 // The screenshot writer: what it writes reads back exactly, whatever the size (one strip
-// or many) and the surface's channel order; written on a thread, it keeps the frame as it
-// was and tells every failure.
+// or many) and the surface's channel order; written on a thread, it writes the frame it was
+// given, frees one it was handed, and tells every failure.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -64,7 +64,7 @@ TEST(Png, ReadsBackExactly) {
     SDL_FreeSurface(s);
 }
 
-TEST(Png, WrittenOnAThreadKeepsTheFrameAndTellsEachFailure) {
+TEST(Png, WrittenOnAThreadWritesItsFrameAndTellsEachFailure) {
     const fs::path dir = fs::temp_directory_path() / ("lrc-pngw-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -73,7 +73,8 @@ TEST(Png, WrittenOnAThreadKeepsTheFrameAndTellsEachFailure) {
     PngWriter w;
     std::string error;
     ASSERT_TRUE(w.write(s, (dir / "a.png").string(), &error)) << error;
-    // The game draws its next frame into the same surface at once.
+    // The game draws its next frame into the same surface once the writer is done with it.
+    w.wait();
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
     ASSERT_TRUE(w.finish(&error)) << error;
     SDL_Surface* back = IMG_Load((dir / "a.png").c_str());
@@ -99,6 +100,14 @@ TEST(Png, WrittenOnAThreadKeepsTheFrameAndTellsEachFailure) {
     EXPECT_FALSE(w.finish(&error));
     EXPECT_TRUE(w.finish(&error)) << "a failure is told once";
     SDL_FreeSurface(s);
+
+    // A surface handed over is freed by the writer, written or not (the sanitizer's leak check).
+    SDL_Surface* owned = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888);
+    EXPECT_TRUE(w.write(owned, (dir / "c.png").string(), &error, true));
+    owned = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888);
+    EXPECT_FALSE(w.write(owned, "/nonexistent-folder/y.png", &error, true));
+    EXPECT_TRUE(w.finish(&error));
+    EXPECT_GT(fs::file_size(dir / "c.png"), 0u);
     fs::remove_all(dir);
 }
 
