@@ -103,6 +103,9 @@ void Display::Impl::headless() {
     if (!renderer) return logError(sdlError("cannot make the software renderer"));
     painter = std::make_unique<Painter>(renderer, true);
     painter->lowMemory = true;
+    // Pictures evicted while drawing come back from their packed pixels: a screenshot after
+    // another rasterizes only what no earlier one showed.
+    painter->sprites.keepPacked = true;
     ok = true;
 }
 

@@ -184,6 +184,8 @@ void SpriteCache::clear() {
     failed_.clear();
     preparing_.clear();
     pinnedBytes_ = 0;
+    packed_.clear();
+    packedBytes_ = 0;
 }
 
 bool SpriteCache::rastersPending() const { return worker_ && (!arrived_.empty() || !worker_->idle()); }
@@ -236,8 +238,8 @@ bool SpriteCache::inFlight(const std::string& key) const {
 }
 
 CachedTexture* SpriteCache::adopt(const std::string& key, SDL_Surface* pixels, std::string* problem) {
+    if (keepPacked && !isDraft(key)) pack(key, pixels);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, pixels);
-    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     if (!tex || !keepPixels) SDL_FreeSurface(pixels), pixels = nullptr;
     if (!tex) {
         std::string why = std::string("could not be made a texture: ") + SDL_GetError();
@@ -246,12 +248,67 @@ CachedTexture* SpriteCache::adopt(const std::string& key, SDL_Surface* pixels, s
         return nullptr;
     }
     ++rasterized_;
+    return install(key, tex, pixels);
+}
+
+CachedTexture* SpriteCache::install(const std::string& key, SDL_Texture* tex, SDL_Surface* pixels) {
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     ++generation_;
     if (!isDraft(key)) {
         store_.drop(key + "|draft");
         if (stepSizes) store_.dropOthers(key);
     }
     return &store_.put(key, tex, frame_, pixels);
+}
+
+void SpriteCache::pack(const std::string& key, const SDL_Surface* pixels) {
+    if (packed_.count(key)) return;
+    Packed& p = packed_[key];
+    p.pixels = PackedPixels(pixels);
+    p.lastUsed = frame_;
+    packedBytes_ += p.pixels.bytes();
+    if (packedBytes_ <= packedBudget) return;
+    std::vector<std::map<std::string, Packed>::iterator> old;
+    for (auto it = packed_.begin(); it != packed_.end(); ++it)
+        if (it->first != key) old.push_back(it);
+    std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (auto it : old) {
+        if (packedBytes_ <= packedBudget) break;
+        packedBytes_ -= it->second.pixels.bytes();
+        packed_.erase(it);
+    }
+}
+
+CachedTexture* SpriteCache::unpack(const std::string& key) {
+    auto it = packed_.find(key);
+    if (it == packed_.end()) return nullptr;
+    const PackedPixels& px = it->second.pixels;
+    it->second.lastUsed = frame_;
+    SDL_Texture* tex = nullptr;
+    SDL_Surface* kept = nullptr;
+    if (keepPixels) {
+        // Tinted copies are made from the pixels: the texture comes from them as a raster's does.
+        kept = SDL_CreateRGBSurfaceWithFormat(0, px.width(), px.height(), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (kept) px.unpack(kept->pixels, kept->pitch);
+        tex = kept ? SDL_CreateTextureFromSurface(renderer_, kept) : nullptr;
+        if (!tex && kept) SDL_FreeSurface(kept), kept = nullptr;
+    } else {
+        // Straight into the texture's own pixels: no second copy of a picture that may fill the screen.
+        tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, px.width(),
+                                px.height());
+        void* dst = nullptr;
+        int pitch = 0;
+        if (tex && SDL_LockTexture(tex, nullptr, &dst, &pitch) == 0) {
+            px.unpack(dst, pitch);
+            SDL_UnlockTexture(tex);
+        } else if (tex) {
+            SDL_DestroyTexture(tex);
+            tex = nullptr;
+        }
+    }
+    if (!tex) return nullptr;  // rasterized again instead
+    ++unpacked_;
+    return install(key, tex, kept);
 }
 
 CachedTexture* SpriteCache::sized(const std::string& path, int& w, int& h, std::string& key) {
@@ -284,6 +341,7 @@ const CachedTexture* SpriteCache::get(const std::string& path, int w, int h, std
     }
     std::string key;
     if (CachedTexture* c = sized(path, w, h, key)) return c;
+    if (CachedTexture* c = keepPacked ? unpack(key) : nullptr) return c;
     auto failed = [&]() -> bool {
         auto bad = failed_.find(key);
         if (bad == failed_.end()) return false;

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/packed_pixels.hpp"
 #include "platform/raster_worker.hpp"
 
 struct SDL_Renderer;
@@ -132,6 +133,14 @@ public:
     unsigned long long generation() const { return generation_; }
     int maxTextureSize = 4096;
     bool keepPixels = false;   ///< keep rasterized pixels for tinted copies
+    /// Every picture rasterized is also kept packed (up to `packedBudget` bytes, least recently
+    /// used going first): one evicted from the textures comes back from there, not from its SVG.
+    /// For a cache kept far below what a scene shows (headless).
+    bool keepPacked = false;
+    std::size_t packedBudget = std::size_t(24) << 20;
+    std::size_t packedBytes() const { return packedBytes_; }
+    /// Textures made again from packed pixels.
+    int unpacked() const { return unpacked_; }
 
 private:
     /// The texture size and key a request at w x h maps to; null key when a held texture serves.
@@ -140,6 +149,11 @@ private:
                                    std::string* problem);
     /// A texture of `pixels` (taken over) under `key`; null with the reason when none can be made.
     CachedTexture* adopt(const std::string& key, SDL_Surface* pixels, std::string* problem);
+    /// The texture of `key` made again from its packed pixels; null when none are kept.
+    CachedTexture* unpack(const std::string& key);
+    void pack(const std::string& key, const SDL_Surface* pixels);
+    /// What adopt() and unpack() share once a texture is made.
+    CachedTexture* install(const std::string& key, SDL_Texture* tex, SDL_Surface* pixels);
     bool inFlight(const std::string& key) const;
     void dropArrived();
     /// Makes textures of what the worker finished, until `budgetMs` is spent (0: all).
@@ -156,6 +170,13 @@ private:
     int standIns_ = 0;
     std::size_t pinnedBytes_ = 0;
     unsigned long long generation_ = 0;
+    struct Packed {
+        PackedPixels pixels;
+        long long lastUsed = 0;
+    };
+    std::map<std::string, Packed> packed_;
+    std::size_t packedBytes_ = 0;
+    int unpacked_ = 0;
 };
 
 /// Rendered texts by string, font, pixel size, wrap width, alignment and colour.

@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "common/audio.hpp"
@@ -292,6 +294,39 @@ TEST(Display, PicturesAreRasterizedOncePerShownSizeAndEvictedWhenUnused) {
     d.dropTextures();
     d.render(sc.e);
     EXPECT_EQ(d.stats().cachedPictures, 2) << "after a device reset both sizes come back";
+}
+
+TEST(Display, PicturesEvictedWhileDrawingComeBackTheSame) {
+    // Pictures drawn every way the painter can: plain, tinted, turned, mirrored, filled.
+    auto scene = [](Scene& sc) {
+        sc.image("Red", {-600, 300}, {300, 200}, "sprites/red.svg");
+        sc.image("Tinted", {-200, 300}, {300, 200}, "sprites/white.svg").color = {1, 0.5f, 0, 0.7f};
+        sc.image("Stripe", {200, 300}, {400, 200}, "sprites/stripe.svg");
+        sc.image("Turned", {-600, -200}, {400, 200}, "sprites/halves.svg").gameObject().localRotation = 30;
+        sc.image("Mirrored", {-100, -200}, {400, 200}, "sprites/halves.svg").gameObject().localScale = {-1, 1, 1};
+        auto& rf = sc.image("RFill", {400, -200}, {300, 300}, "sprites/stripe.svg");
+        rf.fillMethod = kFillRadial, rf.fillAmount = 0.6f;
+    };
+    auto bytes = [](const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    Scene roomy, tight;
+    scene(roomy);
+    scene(tight);
+    Display a(DisplayOptions{.headless = true}), b(DisplayOptions{.headless = true});
+    a.setTextureBudget(std::size_t(256) << 20);
+    b.setTextureBudget(0);
+    ASSERT_TRUE(a.savePng(roomy.e, tempFile("kept.png").string()));
+    ASSERT_TRUE(b.savePng(tight.e, tempFile("evicted1.png").string()));
+    const int rasters = b.stats().rasterized;
+    EXPECT_LT(b.stats().cachedPictures, a.stats().cachedPictures) << "pictures evicted as they were drawn";
+    ASSERT_TRUE(b.savePng(tight.e, tempFile("evicted2.png").string()));
+    EXPECT_EQ(b.stats().rasterized, rasters) << "the second screenshot unpacks, rasterizes nothing";
+    const std::string kept = bytes(tempFile("kept.png"));
+    EXPECT_FALSE(kept.empty());
+    EXPECT_EQ(bytes(tempFile("evicted1.png")), kept);
+    EXPECT_EQ(bytes(tempFile("evicted2.png")), kept);
 }
 
 TEST(Display, DrawsOnlyWhenSomethingVisibleChanged) {
