@@ -14,6 +14,39 @@
 
 namespace lrc {
 
+namespace {
+
+// RGBA bytes as straight-alpha ARGB words, in place: red and blue trade places in each word.
+// The pixels then change hands to a surface that names their new order, with no second copy
+// of what may be a whole screen.
+SDL_Surface* toArgb(SDL_Surface* s) {
+    if (s->format->format != SDL_PIXELFORMAT_ABGR8888 || (s->flags & SDL_PREALLOC) || SDL_MUSTLOCK(s)) {
+        SDL_Surface* out = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        return out;
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    for (int y = 0; y < s->h; ++y) {
+        auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 v = p[x];
+            p[x] = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
+        }
+    }
+    // The new surface frees the pixels as the old one would have (aligned or not); the old
+    // one goes without them.
+    out->flags = (out->flags & ~SDL_PREALLOC) | (s->flags & SDL_SIMD_ALIGNED);
+    s->flags |= SDL_PREALLOC;
+    SDL_FreeSurface(s);
+    return out;
+}
+
+}  // namespace
+
 SDL_Surface* rasterizeSvg(const std::string& text, int w, int h, std::string* why) {
     std::string sized = svgResized(text, w, h);
     SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
@@ -21,8 +54,7 @@ SDL_Surface* rasterizeSvg(const std::string& text, int w, int h, std::string* wh
     if (rw) SDL_RWclose(rw);
     // Straight-alpha ARGB is the software renderer's fast blending path, and what textures
     // are made from.
-    SDL_Surface* out = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (s) SDL_FreeSurface(s);
+    SDL_Surface* out = s ? toArgb(s) : nullptr;
     if (!out && why) *why = std::string("could not be rasterized: ") + SDL_GetError();
     return out;
 }
