@@ -238,7 +238,18 @@ bool SpriteCache::inFlight(const std::string& key) const {
 }
 
 CachedTexture* SpriteCache::adopt(const std::string& key, SDL_Surface* pixels, std::string* problem) {
-    if (keepPacked && !isDraft(key)) pack(key, pixels);
+    if (keepPacked && !isDraft(key)) {
+        pack(key, pixels);
+        if (!keepPixels) {
+            // Packed first and unpacked into the texture: the raster's pixels go before the
+            // texture's are made, so a whole screen's picture is never held twice.
+            SDL_FreeSurface(pixels);
+            CachedTexture* c = unpack(key, false);
+            if (c) ++rasterized_;
+            else if (problem) *problem = failed_[key] = std::string("could not be made a texture: ") + SDL_GetError();
+            return c;
+        }
+    }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, pixels);
     if (!tex || !keepPixels) SDL_FreeSurface(pixels), pixels = nullptr;
     if (!tex) {
@@ -279,7 +290,7 @@ void SpriteCache::pack(const std::string& key, const SDL_Surface* pixels) {
     }
 }
 
-CachedTexture* SpriteCache::unpack(const std::string& key) {
+CachedTexture* SpriteCache::unpack(const std::string& key, bool again) {
     auto it = packed_.find(key);
     if (it == packed_.end()) return nullptr;
     const PackedPixels& px = it->second.pixels;
@@ -307,7 +318,7 @@ CachedTexture* SpriteCache::unpack(const std::string& key) {
         }
     }
     if (!tex) return nullptr;  // rasterized again instead
-    ++unpacked_;
+    unpacked_ += again;
     return install(key, tex, kept);
 }
 

@@ -149,8 +149,9 @@ private:
                                    std::string* problem);
     /// A texture of `pixels` (taken over) under `key`; null with the reason when none can be made.
     CachedTexture* adopt(const std::string& key, SDL_Surface* pixels, std::string* problem);
-    /// The texture of `key` made again from its packed pixels; null when none are kept.
-    CachedTexture* unpack(const std::string& key);
+    /// The texture of `key` made from its packed pixels (`again`: once more, after an
+    /// eviction); null when none are kept.
+    CachedTexture* unpack(const std::string& key, bool again = true);
     void pack(const std::string& key, const SDL_Surface* pixels);
     /// What adopt() and unpack() share once a texture is made.
     CachedTexture* install(const std::string& key, SDL_Texture* tex, SDL_Surface* pixels);
