@@ -42,10 +42,11 @@ void deflateRows(const SDL_Surface* s, int from, int to, bool last, Strip& st) {
     const SDL_PixelFormat* f = s->format;
     const std::size_t row = static_cast<std::size_t>(w) * 3 + 1;
     constexpr int kRows = 16;
-    std::vector<unsigned char> in(row * kRows), buf(std::size_t(64) << 10);
+    std::vector<unsigned char> in(row * kRows), buf(std::size_t(16) << 10);
     z_stream z{};
-    // Run-length matching: most of a frame is runs of one colour, which it finds at once.
-    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK) return;
+    // Run-length matching: most of a frame is runs of one colour, which it finds at once. It
+    // looks one byte back, so a small window and hash do the same work in a tenth of the memory.
+    if (deflateInit2(&z, 1, Z_DEFLATED, -12, 4, Z_RLE) != Z_OK) return;
     st.sum = adler32(0, nullptr, 0);
     bool ok = true;
     for (int y0 = from; y0 < to && ok; y0 += kRows) {
