@@ -97,6 +97,10 @@ int SDLCALL Display::Impl::watch(void* self, SDL_Event* ev) {
 }
 
 void Display::Impl::headless() {
+    // Rasters and textures a screen large come and go with each screenshot: mapped on their
+    // own, they go back to the system when freed. Left to itself the allocator raises this
+    // bound after the first such free and keeps the next ones in a heap that does not shrink.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     surface = SDL_CreateRGBSurfaceWithFormat(0, kLogicalW, kLogicalH, 32, SDL_PIXELFORMAT_RGB888);
     if (!surface) return logError(sdlError("cannot make the offscreen surface"));
     renderer = SDL_CreateSoftwareRenderer(surface);
@@ -397,7 +401,15 @@ bool Display::savePng(Engine& e, const std::string& file, bool wait) {
     bool owned = false;
     if (!d.window) {
         d.frameFree();
-        d.painter->paint(e);
+        Painter& p = *d.painter;
+        if (!p.sprites.background() && rasterThreads() > 0) {
+            // A run that takes one screenshot takes more: from now on the pictures of each
+            // scene are rasterized on a thread of their own while the screenshots draw what
+            // they show, and wait for whatever they need. Always in full, at full size.
+            p.sprites.useWorker(1);
+            p.sprites.complete = true;
+        }
+        p.paint(e);
         SDL_RenderFlush(d.renderer);
         out = d.surface;
     } else {
@@ -575,9 +587,9 @@ void Display::dropTextures() {
 }
 
 void Display::setTextureBudget(std::size_t bytes) {
-    // Headless draws only for screenshots: a quarter of the budget keeps a scene's pictures
-    // between its screenshots, and a run of many screenshots small.
-    if (impl_->painter) impl_->painter->textureBudget = impl_->window ? bytes : bytes / 4;
+    // Headless draws only for screenshots, and keeps its pictures packed between them: a
+    // sixteenth of the budget in textures keeps a run of many screenshots small.
+    if (impl_->painter) impl_->painter->textureBudget = impl_->window ? bytes : bytes / 16;
 }
 
 void Display::setSizeSteps(bool on) {

@@ -87,7 +87,7 @@ public:
     /// Window size and full screen as the game requests them (the logical size stays 1920x1080).
     void applyResolution(int w, int h, bool fullscreen);
     /// Rasterizes the pictures of scene `name` in the background while the current one shows
-    /// (windowed; headless rasterizes what it draws when it draws it).
+    /// (windowed, and headless once a screenshot has been taken).
     void prepareScene(Engine& e, const std::string& name);
     /// Drops every cached texture (the render device was reset).
     void dropTextures();

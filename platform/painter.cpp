@@ -367,9 +367,10 @@ void Painter::paint(Engine& e) {
 }
 
 void Painter::paintComplete(Engine& e) {
+    const bool was = sprites.complete;
     sprites.complete = true;
     paint(e);
-    sprites.complete = false;
+    sprites.complete = was;
 }
 
 void Painter::prepareScene(const std::vector<PictureUse>& pictures) {
@@ -377,7 +378,8 @@ void Painter::prepareScene(const std::vector<PictureUse>& pictures) {
     // Half the budget, as a scene's own pictures take at its load.
     const std::size_t cap = textureBudget / 2;
     for (const PictureUse& u : pictures) {
-        if (sprites.preparedBytes() >= cap) break;
+        // Packed pictures wait at a small part of that, within their own budget.
+        if (sprites.preparedBytes() >= cap && !sprites.keepPacked) break;
         if (u.w < 0.5f || u.h < 0.5f || u.w * u.h > kMaxSoftwarePixels) continue;
         sprites.prepare(u.path, sizeBucket(u.w * rasterScale), sizeBucket(u.h * rasterScale));
     }
@@ -410,7 +412,7 @@ void Painter::sceneChanged(Engine& e, const PaintFrame& f) {
     // Without a worker the load's frame has no budget: this is what the loading screen covers.
     if (!background) sprites.beginFrame(frame_, 0);
     e.forEach([&](GameObject& o) {
-        if (sprites.store().bytes() >= cap || (software_ && !background)) return;
+        if ((sprites.store().bytes() >= cap && !sprites.keepPacked) || (software_ && !background)) return;
         auto* im = o.get<Image>();
         if (!im || !im->sprite) return;
         Placement p = f.place(o, o.size.x * 0.5f, o.size.y * 0.5f);

@@ -68,7 +68,7 @@ int rasterThreads() {
 #endif
 }
 
-RasterWorker::RasterWorker(int threads) {
+RasterWorker::RasterWorker(int threads, bool pack) : pack_(pack) {
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
 }
 
@@ -85,11 +85,16 @@ RasterWorker::~RasterWorker() {
         if (r.pixels) SDL_FreeSurface(r.pixels);
 }
 
-RasterResult RasterWorker::work(Job& j) {
+RasterResult RasterWorker::work(Job& j) const {
     RasterResult r;
     r.key = std::move(j.key);
     r.prepared = j.prepared;
     r.pixels = rasterizeSvg(j.text, j.w, j.h, &r.problem);
+    if (pack_ && r.pixels) {
+        r.packed = PackedPixels(r.pixels);
+        SDL_FreeSurface(r.pixels);
+        r.pixels = nullptr;
+    }
     return r;
 }
 

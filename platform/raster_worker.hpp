@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/packed_pixels.hpp"
+
 struct SDL_Surface;
 
 namespace lrc {
@@ -25,7 +27,8 @@ int rasterThreads();
 
 struct RasterResult {
     std::string key;
-    SDL_Surface* pixels = nullptr;  ///< owned by whoever takes it; null when it failed
+    SDL_Surface* pixels = nullptr;  ///< owned by whoever takes it; null when it failed or was packed
+    PackedPixels packed;             ///< the pixels, ARGB8888, from a worker that packs
     std::string problem;
     bool prepared = false;           ///< asked for by prepare(), not by a frame
 };
@@ -33,7 +36,8 @@ struct RasterResult {
 class RasterWorker {
 public:
     /// `threads` 0: nothing runs in the background; finish() rasterizes on the caller's thread.
-    explicit RasterWorker(int threads);
+    /// With `pack`, results come packed: what waits to be taken stays small.
+    explicit RasterWorker(int threads, bool pack = false);
     ~RasterWorker();
     RasterWorker(const RasterWorker&) = delete;
     RasterWorker& operator=(const RasterWorker&) = delete;
@@ -64,7 +68,7 @@ private:
     void run();
     /// Runs `j` with the lock released, then records its result.
     void runUnlocked(Job& j, std::unique_lock<std::mutex>& lock);
-    static RasterResult work(Job& j);
+    RasterResult work(Job& j) const;
 
     mutable std::mutex m_;
     std::condition_variable wake_, done_;
@@ -72,6 +76,7 @@ private:
     std::set<std::string> running_;
     std::vector<RasterResult> finished_;
     bool stop_ = false, paused_ = false;
+    const bool pack_;
     std::vector<std::thread> threads_;
 };
 

@@ -166,7 +166,7 @@ void SpriteCache::useWorker(int threads) {
     worker_.reset();
     dropArrived();
     preparing_.clear();
-    if (threads > 0) worker_ = std::make_unique<RasterWorker>(threads);
+    if (threads > 0) worker_ = std::make_unique<RasterWorker>(threads, keepPacked);
 }
 
 void SpriteCache::dropArrived() {
@@ -206,6 +206,12 @@ void SpriteCache::collect(double budgetMs) {
         RasterResult r = std::move(arrived_.front());
         arrived_.pop_front();
         bool prepared = preparing_.erase(r.key) > 0;
+        if (!r.packed.empty()) {
+            // Made a texture when drawn: a scene's pictures wait here at a small part of their size.
+            keepPackedPixels(r.key, std::move(r.packed));
+            ++rasterized_;
+            continue;
+        }
         if (!r.pixels) {
             failed_[r.key] = r.problem;
             continue;
@@ -273,9 +279,13 @@ CachedTexture* SpriteCache::install(const std::string& key, SDL_Texture* tex, SD
 }
 
 void SpriteCache::pack(const std::string& key, const SDL_Surface* pixels) {
-    if (packed_.count(key)) return;
+    if (!packed_.count(key)) keepPackedPixels(key, PackedPixels(pixels));
+}
+
+void SpriteCache::keepPackedPixels(const std::string& key, PackedPixels pixels) {
     Packed& p = packed_[key];
-    p.pixels = PackedPixels(pixels);
+    packedBytes_ -= p.pixels.bytes();
+    p.pixels = std::move(pixels);
     p.lastUsed = frame_;
     packedBytes_ += p.pixels.bytes();
     if (packedBytes_ <= packedBudget) return;
@@ -366,6 +376,7 @@ const CachedTexture* SpriteCache::get(const std::string& path, int w, int h, std
             worker_->finish(key);
             collect(0);
             if (CachedTexture* c = store_.find(key, frame_)) return c;
+            if (CachedTexture* c = unpack(key, false)) return c;
             if (failed()) return nullptr;
         }
         return rasterize(src, key, w, h, problem);
@@ -414,7 +425,7 @@ void SpriteCache::prepare(const std::string& path, int w, int h, bool nextScene)
         if (nextScene && !c->pinned) pinnedBytes_ += c->bytes, c->pinned = true;
         return;
     }
-    if (failed_.count(key)) return;
+    if (failed_.count(key) || packed_.count(key)) return;
     if (!nextScene) return worker_->submit(key, src.text, w, h, true);
     if (preparing_.count(key) || inFlight(key)) return;
     preparing_.insert(key);

@@ -82,6 +82,7 @@ public:
     SpriteCache& operator=(const SpriteCache&) = delete;
 
     /// Rasterizes on `threads` background threads from now on (0: on the caller's thread).
+    /// With keepPacked set, the worker hands back packed pixels, kept until drawn.
     void useWorker(int threads);
     bool background() const { return worker_ != nullptr; }
     RasterWorker* worker() { return worker_.get(); }
@@ -153,6 +154,7 @@ private:
     /// eviction); null when none are kept.
     CachedTexture* unpack(const std::string& key, bool again = true);
     void pack(const std::string& key, const SDL_Surface* pixels);
+    void keepPackedPixels(const std::string& key, PackedPixels pixels);
     /// What adopt() and unpack() share once a texture is made.
     CachedTexture* install(const std::string& key, SDL_Texture* tex, SDL_Surface* pixels);
     bool inFlight(const std::string& key) const;

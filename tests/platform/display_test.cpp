@@ -329,6 +329,35 @@ TEST(Display, PicturesEvictedWhileDrawingComeBackTheSame) {
     EXPECT_EQ(bytes(tempFile("evicted2.png")), kept);
 }
 
+TEST(Display, AfterAScreenshotTheScenesOtherPicturesArePreparedAndLookTheSame) {
+    Scene sc;
+    sc.image("Shown", {-300, 0}, {400, 300}, "sprites/halves.svg");
+    auto& later = sc.image("Later", {300, 0}, {400, 300}, "sprites/stripe.svg").gameObject();
+    later.setActive(false);
+    Display d(DisplayOptions{.headless = true});
+    ASSERT_TRUE(d.savePng(sc.e, tempFile("first.png").string()));
+    EXPECT_TRUE(d.stats().rastersPending) << "the hidden picture is on its way in the background";
+    later.setActive(true);
+    ASSERT_TRUE(d.savePng(sc.e, tempFile("second.png").string()));
+    EXPECT_EQ(d.stats().rasterized, 2) << "each picture rasterized once, the later one waited for";
+    EXPECT_FALSE(d.stats().rastersPending);
+
+    // The same frame drawn by a display that never had a worker.
+    Display plain(DisplayOptions{.headless = true});
+    plain.render(sc.e);
+    const SDL_Surface* want = plain.frameSurface();
+    Png got(tempFile("second.png"));
+    ASSERT_EQ(got.w(), want->w);
+    int wrong = 0;
+    for (int y = 0; y < want->h; ++y)
+        for (int x = 0; x < want->w; ++x) {
+            Uint32 v = static_cast<const Uint32*>(want->pixels)[y * (want->pitch / 4) + x];
+            Rgb a = got.at({static_cast<float>(x), static_cast<float>(y)});
+            wrong += a.r != int((v >> 16) & 255) || a.g != int((v >> 8) & 255) || a.b != int(v & 255);
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(Display, DrawsOnlyWhenSomethingVisibleChanged) {
     // Each change alone must make the next renderIfChanged draw, and the frame after it not.
     struct Case {
