@@ -110,6 +110,7 @@ void Display::Impl::headless() {
     // Pictures evicted while drawing come back from their packed pixels: a screenshot after
     // another rasterizes only what no earlier one showed.
     painter->sprites.keepPacked = true;
+    painter->target = surface;
     ok = true;
 }
 

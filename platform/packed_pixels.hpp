@@ -23,12 +23,20 @@ public:
     int width() const { return w_; }
     int height() const { return h_; }
     bool empty() const { return w_ <= 0 || h_ <= 0; }
-    std::size_t bytes() const { return words_.size() * sizeof(std::uint32_t); }
+    std::size_t bytes() const { return (words_.size() + rows_.size()) * sizeof(std::uint32_t); }
+    /// Every pixel's top byte is 255 (ARGB: nothing shows through).
+    bool opaque() const { return opaque_; }
     /// Writes the pixels back, rows `pitch` bytes apart.
     void unpack(void* pixels, int pitch) const;
+    /// Copies the pixels to a 32-bit surface's with the picture's top left at (x, y), within
+    /// `clip` (surface pixels): what the software renderer's blending of an opaque picture
+    /// writes there, the top byte too.
+    void copyOpaque(void* pixels, int pitch, int x, int y, int clipX, int clipY, int clipW, int clipH) const;
 
 private:
     int w_ = 0, h_ = 0;
+    bool opaque_ = false;
+    std::vector<std::uint32_t> rows_;  // where each row's words begin
     // Per row: a word of (count | kRun) then the pixel, or a word of count then as many pixels.
     std::vector<std::uint32_t> words_;
 };

@@ -463,6 +463,20 @@ void Painter::drawImage(const PaintFrame& f, GameObject& o, const Image& im) {
                                                  " pixels: too large to draw, left out");
             return;
         }
+        if (target && isWhite(col) && !filled && p.angle == 0 && !p.flip) {
+            const int pw = sizeBucket(w * rasterScale), ph = sizeBucket(h * rasterScale);
+            if (const PackedPixels* px = sprites.packedOpaque(im.sprite.path, pw, ph)) {
+                // Blending opaque pixels gives them as they are: copied where a 1:1 copy would
+                // land, after what is queued before it.
+                SDL_RenderFlush(renderer_);
+                SDL_Rect clip{0, 0, target->w, target->h};
+                if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+                const float dw = static_cast<float>(pw) / rasterScale, dh = static_cast<float>(ph) / rasterScale;
+                px->copyOpaque(target->pixels, target->pitch, static_cast<int>(std::round(p.centre.x - dw / 2)),
+                               static_cast<int>(std::round(p.centre.y - dh / 2)), clip.x, clip.y, clip.w, clip.h);
+                return;
+            }
+        }
         bool missing = false;
         const CachedTexture* ct = picture(im.sprite.path, w, h, o, &missing);
         drawn = ct;

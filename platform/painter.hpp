@@ -78,6 +78,9 @@ public:
     /// Headless: pictures may be evicted right after they are drawn, so a frame full of large
     /// pictures never holds them all at once (a screenshot's peak memory).
     bool lowMemory = false;
+    /// The surface the software renderer draws on, when it is known (headless): an opaque
+    /// picture copied 1:1 goes there straight from its packed pixels, with no texture.
+    SDL_Surface* target = nullptr;
 
     SpriteCache sprites;
     TextCache texts;

@@ -300,6 +300,15 @@ void SpriteCache::keepPackedPixels(const std::string& key, PackedPixels pixels) 
     }
 }
 
+const PackedPixels* SpriteCache::packedOpaque(const std::string& path, int w, int h) {
+    // Only at the size drawn 1:1: stepped or clamped sizes are scaled.
+    if (!keepPacked || stepSizes || w < 1 || h < 1 || w > maxTextureSize || h > maxTextureSize) return nullptr;
+    auto it = packed_.find(sizeKey(path, w, h));
+    if (it == packed_.end() || !it->second.pixels.opaque()) return nullptr;
+    it->second.lastUsed = frame_;
+    return &it->second.pixels;
+}
+
 CachedTexture* SpriteCache::unpack(const std::string& key, bool again) {
     auto it = packed_.find(key);
     if (it == packed_.end()) return nullptr;

@@ -142,6 +142,8 @@ public:
     std::size_t packedBytes() const { return packedBytes_; }
     /// Textures made again from packed pixels.
     int unpacked() const { return unpacked_; }
+    /// The packed pixels of the picture at w x h when they are kept and opaque, else null.
+    const PackedPixels* packedOpaque(const std::string& path, int w, int h);
 
 private:
     /// The texture size and key a request at w x h maps to; null key when a held texture serves.

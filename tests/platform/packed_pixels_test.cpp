@@ -53,6 +53,45 @@ TEST(PackedPixels, RowsComeBackExactly) {
     EXPECT_TRUE(PackedPixels(nullptr).empty());
 }
 
+TEST(PackedPixels, AnOpaquePictureIsCopiedWithinTheClip) {
+    // 5 x 3 picture: runs and single pixels, every one opaque.
+    const std::uint32_t o = 0xff000000;
+    std::vector<std::uint32_t> pic = {o | 1, o | 1, o | 1, o | 2, o | 3,  //
+                                      o | 4, o | 5, o | 5, o | 5, o | 5,  //
+                                      o | 6, o | 7, o | 8, o | 8, o | 8};
+    PackedPixels p(pic.data(), 5, 3, 5 * 4);
+    ASSERT_TRUE(p.opaque());
+    pic[7] = 0xfe000005;
+    EXPECT_FALSE(PackedPixels(pic.data(), 5, 3, 5 * 4).opaque());
+    pic[7] = o | 5;
+
+    struct Case {
+        const char* what;
+        int x, y;                 // where the picture's top left lands
+        int cx, cy, cw, ch;       // the clip
+    };
+    const Case cases[] = {
+        {"inside", 2, 1, 0, 0, 10, 6},
+        {"cut by the clip on every side", 1, 1, 2, 2, 3, 1},
+        {"past the surface's left and top", -2, -1, 0, 0, 10, 6},
+        {"past its right and bottom", 7, 4, 0, 0, 10, 6},
+        {"wholly outside", 11, 0, 0, 0, 10, 6},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::vector<std::uint32_t> dst(10 * 6, 0x12abcdefu), want = dst;
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 10; ++x) {
+                int px = x - k.x, py = y - k.y;
+                bool in = px >= 0 && px < 5 && py >= 0 && py < 3 && x >= k.cx && x < k.cx + k.cw && y >= k.cy &&
+                          y < k.cy + k.ch;
+                if (in) want[y * 10 + x] = pic[py * 5 + px];
+            }
+        p.copyOpaque(dst.data(), 10 * 4, k.x, k.y, k.cx, k.cy, k.cw, k.ch);
+        EXPECT_EQ(dst, want);
+    }
+}
+
 TEST(PackedPixels, ARasterizedPictureShrinksAndComesBack) {
     std::ifstream f(std::filesystem::path(LRC_TEST_DIR) / "platform/fixtures/sprites/halves.svg");
     std::ostringstream text;
