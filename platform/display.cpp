@@ -1,4 +1,5 @@
 #include "platform/display.hpp"
+#include "platform/dirty_region.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -20,11 +21,15 @@
 #include "platform/scene_pictures.hpp"
 #include "common/scene_loader.hpp"
 #include "platform/web_loop.hpp"
+#include "platform/window_present.hpp"
 
 namespace lrc {
 
 namespace {
 constexpr int kLogicalW = 1920, kLogicalH = 1080;
+// A partial frame's most rectangles and largest share of the screen.
+constexpr std::size_t kMostRects = 24;
+constexpr double kMostArea = 0.6;
 Display* gCurrent = nullptr;
 
 std::string sdlError(const char* what) { return std::string("display: ") + what + ": " + SDL_GetError(); }
@@ -61,6 +66,10 @@ struct Display::Impl {
     bool canvasCurrent = false;   // the canvas holds what the window shows
     bool lastFull = false;        // the last frame drawn was drawn whole
     int partialFrames = 0;
+    // Under a software GL: frames drawn straight into a back buffer that keeps them, and only
+    // the changed parts shown (no canvas to copy whole, no whole window to send).
+    std::unique_ptr<WindowPresent> sub;
+    std::vector<SDL_Rect> windowRects(const std::vector<SDL_Rect>& logical) const;
 
     void draw(Engine& e, bool viaCanvas);
 
@@ -190,6 +199,8 @@ void Display::Impl::windowed() {
     // Keep a frame smooth when many new pictures appear at once: the rest come in the next frames.
     painter->rasterBudgetMs = 8;
     painter->sprites.useWorker(rasterThreads());
+    sub = std::make_unique<WindowPresent>(window, renderer);
+    if (!sub->ok()) sub.reset();
     updateRasterScale();
     SDL_AddEventWatch(&Impl::watch, this);
     ok = true;
@@ -278,6 +289,22 @@ bool Display::Impl::useCanvas() {
     return true;
 }
 
+std::vector<SDL_Rect> Display::Impl::windowRects(const std::vector<SDL_Rect>& logical) const {
+    std::vector<SDL_Rect> out;
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0) return out;
+    float k = std::min(static_cast<float>(ow) / kLogicalW, static_cast<float>(oh) / kLogicalH);
+    float ox = (ow - kLogicalW * k) / 2, oy = (oh - kLogicalH * k) / 2;
+    // A pixel more on each side: the renderer's own rounding of the clip.
+    for (const SDL_Rect& r : logical) {
+        int x0 = static_cast<int>(std::floor(r.x * k + ox)) - 1, y0 = static_cast<int>(std::floor(r.y * k + oy)) - 1;
+        int x1 = static_cast<int>(std::ceil((r.x + r.w) * k + ox)) + 1;
+        int y1 = static_cast<int>(std::ceil((r.y + r.h) * k + oy)) + 1;
+        out.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    return out;
+}
+
 void Display::Impl::present() {
     if (!window) {
         SDL_RenderFlush(renderer);
@@ -295,6 +322,7 @@ void Display::Impl::present() {
         SDL_RenderCopy(renderer, canvas, nullptr, nullptr);
     }
     SDL_RenderPresent(renderer);
+    if (sub) sub->shownWhole();
 }
 
 void Display::render(Engine& e) {
@@ -308,7 +336,7 @@ void Display::render(Engine& e) {
 // goes into the canvas, which later partial frames draw over.
 void Display::Impl::draw(Engine& e, bool viaCanvas) {
     if (!ok) return;
-    canvasCurrent = viaCanvas && useCanvas();
+    canvasCurrent = viaCanvas && !sub && useCanvas();
     if (!canvasCurrent && window) SDL_SetRenderTarget(renderer, nullptr);
     painter->paint(e);
     present();
@@ -330,44 +358,40 @@ bool Display::renderIfChanged(Engine& e) {
         return true;
     }
     // The same objects in the same order: draw again only around those that changed.
-    std::vector<SDL_Rect> dirty;
-    double area = 0;
+    DirtyRegion region(kLogicalW, kLogicalH);
     bool full = false;
-    auto add = [&](const SDL_FRect& r) {
-        if (r.w <= 0 || r.h <= 0) return;
-        SDL_Rect q{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
-                   static_cast<int>(std::ceil(r.w)) + 1, static_cast<int>(std::ceil(r.h)) + 1};
-        SDL_Rect screen{0, 0, kLogicalW, kLogicalH}, in;
-        if (!SDL_IntersectRect(&q, &screen, &in)) return;
-        // Overlapping areas become one, so nothing is drawn twice over.
-        for (auto it = dirty.begin(); it != dirty.end();) {
-            if (SDL_HasIntersection(&*it, &in)) {
-                SDL_UnionRect(&*it, &in, &in);
-                it = dirty.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        dirty.push_back(in);
+    auto add = [&](const Painter::Item& it) {
+        if (it.pieces.empty()) region.add(it.bounds);
+        for (const SDL_FRect& r : it.pieces) region.add(r);
     };
     for (std::size_t i = 0; i < now.size() && !full; ++i) {
         const Painter::Item &a = d.shown[i], &b = now[i];
         if (a.object != b.object || (a.digest != b.digest && (a.text || b.text))) full = true;
-        else if (a.digest != b.digest) add(a.bounds), add(b.bounds);
+        else if (a.digest != b.digest) add(a), add(b);
     }
-    if (!full && dirty.empty()) return false;
-    for (auto& r : dirty) area += static_cast<double>(r.w) * r.h;
-    if (full || dirty.size() > 4 || area > 0.4 * kLogicalW * kLogicalH) {
+    if (!full && region.empty()) return false;
+    // Each rectangle is a pass over the objects that reach into it; past a few, or most of
+    // the screen, a whole frame costs less.
+    std::vector<SDL_Rect> dirty = full ? std::vector<SDL_Rect>{} : region.rects(kMostRects);
+    double area = DirtyRegion::area(dirty);
+    if (full || dirty.empty() || area > kMostArea * kLogicalW * kLogicalH) {
         render(e);
         return true;
     }
-    // The window's own buffer keeps nothing: drawing over the last frame needs the canvas to hold it.
-    if (d.window && (!d.canvasCurrent || !d.useCanvas())) {
+    // A window's own buffer keeps nothing, but a software GL's does: elsewhere drawing over
+    // the last frame needs the canvas to hold it.
+    if (d.sub) {
+        SDL_SetRenderTarget(d.renderer, nullptr);
+    } else if (d.window && (!d.canvasCurrent || !d.useCanvas())) {
         d.draw(e, true);
         return true;
     }
-    d.painter->paintInside(e, dirty);
-    d.present();
+    d.painter->paintInside(e, dirty, &now);
+    if (d.sub && !d.sub->show(d.windowRects(dirty))) {
+        render(e);
+        return true;
+    }
+    if (!d.sub) d.present();
     d.lastFull = false;
     ++d.partialFrames;
     d.shown = std::move(now);
@@ -609,6 +633,7 @@ DisplayStats Display::stats() const {
     s.standIns = p.sprites.standIns();
     s.partialFrames = impl_->partialFrames;
     s.rastersPending = p.sprites.rastersPending();
+    s.keepsBackBuffer = impl_->sub != nullptr;
     return s;
 }
 

@@ -41,6 +41,7 @@ struct DisplayStats {
     int standIns = 0;          ///< pictures the last drawing showed at a draft or another size
     int partialFrames = 0;     ///< frames drawn only around what changed, since start
     bool rastersPending = false;  ///< pictures still being rasterized in the background
+    bool keepsBackBuffer = false; ///< frames drawn in place and only their changed parts shown (software GL)
 };
 
 /// The game's screen: 1920x1080 logical pixels, letterboxed in a resizable window,

@@ -292,23 +292,29 @@ std::vector<Painter::Item> Painter::survey(const Engine& e) {
             d.add(tx->bold);
             it.text = true;
         }
+        // A pixel or two of filtering beyond the edge.
+        constexpr float kPad = 3;
+        bool particles = false;
         for (auto* ps : o->getAll<ParticleSystem>()) {
             if (!ps->enabled()) continue;
             d.add(3);
             d.text(ps->sprite.path);
+            if (!particles && !ps->particles().empty() && maxX >= minX)
+                it.pieces.push_back({minX - kPad, minY - kPad, maxX - minX + 2 * kPad, maxY - minY + 2 * kPad});
             for (auto& q : ps->particles()) {
+                particles = true;
                 d.add(q.position);
                 d.add(q.size);
                 d.add(q.color);
                 d.add(q.rotation);
                 // A turned picture of a taller aspect reaches further: a generous square.
                 float r = q.size * f.ppu * 1.5f;
-                cover(f.cam->worldToScreen(q.position), r, r);
+                Vec2 c = f.cam->worldToScreen(q.position);
+                cover(c, r, r);
+                it.pieces.push_back({c.x - r - kPad, c.y - r - kPad, 2 * (r + kPad), 2 * (r + kPad)});
             }
         }
         it.digest = d.h;
-        // A pixel or two of filtering beyond the edge.
-        constexpr float kPad = 3;
         if (maxX >= minX) it.bounds = {minX - kPad, minY - kPad, maxX - minX + 2 * kPad, maxY - minY + 2 * kPad};
         out.push_back(it);
     }
@@ -337,8 +343,17 @@ void Painter::begin(Engine& e, PaintFrame& f, bool& newScene) {
     if (newScene) sceneChanged(e, f);
 }
 
-void Painter::drawAll(Engine& e, const PaintFrame& f) {
-    for (GameObject* o : paintOrder(e)) {
+void Painter::drawAll(Engine& e, const PaintFrame& f, const SDL_Rect* clip, const std::vector<Item>* items) {
+    std::vector<GameObject*> order = paintOrder(e);
+    const bool cull = clip && items && items->size() == order.size();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        GameObject* o = order[i];
+        if (cull && !(*items)[i].text) {
+            // Away from the clip it would draw nothing, only cost the renderer its setup.
+            const SDL_FRect& b = (*items)[i].bounds;
+            if (b.x > clip->x + clip->w || b.y > clip->y + clip->h || b.x + b.w < clip->x || b.y + b.h < clip->y)
+                continue;
+        }
         if (auto* im = o->get<Image>(); im && im->enabled()) drawImage(f, *o, *im);
         if (auto* tx = o->get<Text>(); tx && tx->enabled()) drawText(f, *o, *tx);
         for (auto* ps : o->getAll<ParticleSystem>())
@@ -385,7 +400,7 @@ void Painter::prepareScene(const std::vector<PictureUse>& pictures) {
     }
 }
 
-void Painter::paintInside(Engine& e, const std::vector<SDL_Rect>& clips) {
+void Painter::paintInside(Engine& e, const std::vector<SDL_Rect>& clips, const std::vector<Item>* items) {
     PaintFrame f{};
     bool newScene = false;
     begin(e, f, newScene);
@@ -394,7 +409,7 @@ void Painter::paintInside(Engine& e, const std::vector<SDL_Rect>& clips) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderFillRect(renderer_, &c);
-        drawAll(e, f);
+        drawAll(e, f, &c, items);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     end(newScene);

@@ -39,11 +39,13 @@ public:
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
+    struct Item;
 
     /// Clears and draws every object of the scene (no present).
     void paint(Engine& e);
-    /// Draws again only inside `clips` (logical pixels), over what the target holds.
-    void paintInside(Engine& e, const std::vector<SDL_Rect>& clips);
+    /// Draws again only inside `clips` (logical pixels), over what the target holds. With
+    /// `items` (this frame's survey), each clip draws only the objects that reach into it.
+    void paintInside(Engine& e, const std::vector<SDL_Rect>& clips, const std::vector<Item>* items = nullptr);
     /// paint() with every picture at full size, waiting for rasters in flight (screenshots).
     void paintComplete(Engine& e);
 
@@ -62,6 +64,8 @@ public:
         std::uint64_t digest = 0;   ///< every field the draw functions read
         SDL_FRect bounds{};         ///< where it may draw, logical pixels (texts: unknown, see `text`)
         bool text = false;          ///< draws a text, whose extent is known only once rendered
+        /// With particles: the picture's and each particle's own area, which `bounds` encloses.
+        std::vector<SDL_FRect> pieces;
     };
     /// The objects paint() would draw, in order, with their digests and bounds.
     std::vector<Item> survey(const Engine& e);
@@ -96,7 +100,7 @@ private:
 
     void sceneChanged(Engine& e, const PaintFrame& f);
     void begin(Engine& e, PaintFrame& f, bool& newScene);
-    void drawAll(Engine& e, const PaintFrame& f);
+    void drawAll(Engine& e, const PaintFrame& f, const SDL_Rect* clip = nullptr, const std::vector<Item>* items = nullptr);
     void end(bool newScene);
 
     SDL_Renderer* renderer_;
