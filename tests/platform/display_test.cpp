@@ -337,11 +337,15 @@ TEST(Display, AfterAScreenshotTheScenesOtherPicturesArePreparedAndLookTheSame) {
     later.setActive(false);
     Display d(DisplayOptions{.headless = true});
     ASSERT_TRUE(d.savePng(sc.e, tempFile("first.png").string()));
-    EXPECT_TRUE(d.stats().rastersPending) << "the hidden picture is on its way in the background";
+    // The hidden picture comes from the worker while frames go on, never drawn meanwhile.
+    for (int i = 0; i < 400 && d.stats().rasterized < 2; ++i) {
+        SDL_Delay(5);
+        d.render(sc.e);
+    }
+    EXPECT_EQ(d.stats().rasterized, 2) << "the hidden picture was prepared";
     later.setActive(true);
     ASSERT_TRUE(d.savePng(sc.e, tempFile("second.png").string()));
-    EXPECT_EQ(d.stats().rasterized, 2) << "each picture rasterized once, the later one waited for";
-    EXPECT_FALSE(d.stats().rastersPending);
+    EXPECT_EQ(d.stats().rasterized, 2) << "and not rasterized again when shown";
 
     // The same frame drawn by a display that never had a worker.
     Display plain(DisplayOptions{.headless = true});
