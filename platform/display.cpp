@@ -211,10 +211,10 @@ void Display::Impl::updateRasterScale() {
     int ow = 0, oh = 0;
     if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return;
     float k = std::min(static_cast<float>(ow) / kLogicalW, static_cast<float>(oh) / kLogicalH);
-    // Pictures stay sharp up to twice the logical size (a quarter step up, scaled down when
-    // drawn). Quarter steps, so dragging the window's edge makes few new sizes; textures of
-    // the old scale age out of the cache.
-    painter->rasterScale = std::clamp(std::ceil(k * 4) / 4, 0.25f, 2.0f);
+    // Pictures stay sharp up to twice the logical size. Twentieth steps up (a common window's
+    // own scale exactly, so texts and pictures at rest land 1:1), so dragging the window's
+    // edge makes few new sizes; textures of the old scale age out of the cache.
+    painter->rasterScale = std::clamp(std::ceil(k * 20 - 1e-3f) / 20, 0.25f, 2.0f);
 }
 
 void Display::Impl::setBackgrounded(bool bg) {

@@ -148,9 +148,11 @@ double msSince(std::chrono::steady_clock::time_point t0) {
 
 }  // namespace
 
-int sizeStep(int px) {
-    double s = 16;
+int sizeStep(int px, int base) {
+    px = std::max(px, 1);
+    double s = std::max(base, 1);
     while (s < px) s *= 1.5;
+    while (s / 1.5 >= px) s /= 1.5;
     return static_cast<int>(std::ceil(s - 1e-9));
 }
 
@@ -353,8 +355,11 @@ CachedTexture* SpriteCache::sized(const std::string& path, int& w, int& h, std::
              it != store_.entries().end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
             if (!isDraft(it->first)) held = store_.find(it->first, frame_);
         if (held && held->w >= w && held->h >= h) return held;
-        w = std::min(sizeStep(std::max(w, held ? held->w : 0)), maxTextureSize);
-        h = std::min(sizeStep(std::max(h, held ? held->h : 0)), maxTextureSize);
+        // Steps from the size first asked for: a picture at rest is usually asked first at
+        // the size it rests at, which then needs no larger texture.
+        auto base = steps_.try_emplace(path, w, h).first->second;
+        w = std::min(sizeStep(std::max(w, held ? held->w : 0), base.first), maxTextureSize);
+        h = std::min(sizeStep(std::max(h, held ? held->h : 0), base.second), maxTextureSize);
         if (held && held->w >= w && held->h >= h) return held;  // at the largest texture already
     }
     key = sizeKey(path, w, h);

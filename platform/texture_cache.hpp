@@ -70,8 +70,8 @@ private:
     std::size_t bytes_ = 0;
 };
 
-/// The smallest size step (16 px times a power of 1.5, rounded up) of at least `px`.
-int sizeStep(int px);
+/// The smallest size step (`base` px times a power of 1.5, rounded up) of at least `px`.
+int sizeStep(int px, int base);
 
 /// SVG pictures by asset path and pixel size.
 class SpriteCache {
@@ -125,7 +125,7 @@ public:
     const TextureStore& store() const { return store_; }
     int rasterized() const { return rasterized_; }
     /// Renderers that scale for free: one texture per picture, at the largest size step
-    /// (powers of 1.5) it has been asked for, scaled down for every smaller size. A pulsing
+    /// (powers of 1.5 from the first size asked for) it has been asked for, scaled down for every smaller size. A pulsing
     /// or popping picture then makes no new textures.
     bool stepSizes = false;
     /// Pictures given at a draft or another size than asked (or not at all, waiting) since beginFrame.
@@ -167,6 +167,7 @@ private:
     TextureStore store_;
     std::map<std::string, std::string> failed_;  // key -> reason
     std::set<std::string> preparing_;            // keys prepare() asked for, not yet made
+    std::map<std::string, std::pair<int, int>> steps_;  // path -> the size its steps start from
     std::unique_ptr<RasterWorker> worker_;
     std::deque<RasterResult> arrived_;           // finished in the background, no texture yet
     long long frame_ = 0;

@@ -410,10 +410,11 @@ TEST(Display, DrawsOnlyWhenSomethingVisibleChanged) {
 
 TEST(Display, SizeStepsKeepOneTexturePerPicture) {
     struct Case {
-        int px, step;
+        int px, base, step;
     };
-    for (Case c : {Case{1, 16}, {16, 16}, {17, 24}, {24, 24}, {25, 36}, {100, 122}, {1080, 1384}})
-        EXPECT_EQ(sizeStep(c.px), c.step) << c.px;
+    for (Case c : {Case{1, 16, 2}, {16, 16, 16}, {17, 16, 24}, {24, 16, 24}, {25, 16, 36}, {100, 16, 122},
+                   {1080, 16, 1384}, {1152, 1152, 1152}, {1153, 1152, 1728}, {700, 1152, 768}, {0, 0, 1}})
+        EXPECT_EQ(sizeStep(c.px, c.base), c.step) << c.px << " from " << c.base;
 
     // A renderer that scales: a popping picture rasterizes at most a step above each size it
     // grows through, and keeps one texture; shrinking back makes none.
@@ -426,7 +427,28 @@ TEST(Display, SizeStepsKeepOneTexturePerPicture) {
         d.render(sc.e);
     }
     EXPECT_EQ(d.stats().cachedPictures, 1);
-    EXPECT_LE(d.stats().rasterized, 4) << "16 -> 36 -> 81 -> 122 -> 183: a step at a time, not every size";
+    EXPECT_LE(d.stats().rasterized, 5) << "10 -> 34 -> 76 -> 114 -> 171: a step at a time, not every size";
+
+    // A picture first asked for at rest gets its own size, not the step above it; growing
+    // past it takes the next step from there.
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    {
+        SpriteCache cache(r);
+        cache.stepSizes = true;
+        struct Ask {
+            int w, h, gotW, gotH;
+        };
+        for (Ask a : {Ask{300, 200, 300, 200}, {360, 240, 450, 300}, {300, 200, 450, 300}, {120, 80, 450, 300}}) {
+            const CachedTexture* c = cache.get("sprites/halves.svg", a.w, a.h);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->w, a.gotW) << a.w << "x" << a.h;
+            EXPECT_EQ(c->h, a.gotH) << a.w << "x" << a.h;
+        }
+        EXPECT_EQ(cache.store().count(), 1);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
 }
 
 TEST(Display, TwoHundredSpritesRenderInAFewMilliseconds) {
