@@ -162,6 +162,9 @@ void Display::Impl::toggleFullscreen() {
 }
 
 void Display::Impl::windowed() {
+    // Pictures of a megabyte and more come and go with scenes and steps: mapped on their own,
+    // they go back to the system when freed, not into a heap that does not shrink.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");   // mouse stays mouse
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");   // touches arrive as mouse events: one pointer path
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
