@@ -78,6 +78,9 @@ public:
     ScratchContent() {
         static int serial = 0;
         dir_ = fs::temp_directory_path() / ("lrc-robust-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
+        // A folder under this pid is left from a dead process whose pid was reused.
+        std::error_code stale;
+        fs::remove_all(dir_, stale);
         fs::create_directories(dir_ / "scenes");
         fs::create_directories(dir_ / "prefabs");
         for (auto& entry : fs::directory_iterator(kContent)) {
