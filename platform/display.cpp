@@ -432,9 +432,9 @@ bool Display::savePng(Engine& e, const std::string& file, bool wait) {
         Painter& p = *d.painter;
         if (!p.sprites.background() && rasterThreads() > 0) {
             // A run that takes one screenshot takes more: from now on the pictures of each
-            // scene are rasterized on a thread of their own while the screenshots draw what
+            // scene are rasterized on the raster threads while the screenshots draw what
             // they show, and wait for whatever they need. Always in full, at full size.
-            p.sprites.useWorker(1);
+            p.sprites.useWorker(rasterThreads());
             p.sprites.complete = true;
         }
         p.paint(e);
