@@ -301,14 +301,20 @@ std::vector<Painter::Item> Painter::survey(const Engine& e) {
             d.text(ps->sprite.path);
             if (!particles && !ps->particles().empty() && maxX >= minX)
                 it.pieces.push_back({minX - kPad, minY - kPad, maxX - minX + 2 * kPad, maxY - minY + 2 * kPad});
+            // Each particle, turned any way, stays within the circle through its corners.
+            float aspect = 1;
+            if (ps->sprite && !ps->particles().empty()) {
+                Vec2 n = svgSource(ps->sprite.path).size;
+                if (n.x > 0 && n.y > 0) aspect = n.y / n.x;
+            }
+            const float reach = 0.5f * std::sqrt(1 + aspect * aspect);
             for (auto& q : ps->particles()) {
                 particles = true;
                 d.add(q.position);
                 d.add(q.size);
                 d.add(q.color);
                 d.add(q.rotation);
-                // A turned picture of a taller aspect reaches further: a generous square.
-                float r = q.size * f.ppu * 1.5f;
+                float r = q.size * f.ppu * reach;
                 Vec2 c = f.cam->worldToScreen(q.position);
                 cover(c, r, r);
                 it.pieces.push_back({c.x - r - kPad, c.y - r - kPad, 2 * (r + kPad), 2 * (r + kPad)});

@@ -1,0 +1,56 @@
+// Particles drawn only around where they were and are: turning wide pictures, moving and
+// growing, must leave the screen as drawing every frame does.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "common/assets.hpp"
+#include "common/engine.hpp"
+#include "common/particles.hpp"
+#include "platform/display.hpp"
+#include "platform/svg.hpp"
+
+namespace lrc {
+namespace {
+
+bool samePixels(const SDL_Surface* a, const SDL_Surface* b) {
+    for (int y = 0; y < a->h; ++y)
+        if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                        static_cast<const Uint8*>(b->pixels) + y * b->pitch, static_cast<std::size_t>(a->w) * 4) != 0)
+            return false;
+    return true;
+}
+
+TEST(ParticleFrames, TurningWideParticlesDrawnOnChangeLookAsDrawnEveryFrame) {
+    setAssetRoots({std::filesystem::path(LRC_TEST_DIR) / "platform" / "fixtures"});
+    forgetSvgSources();
+    Engine e;
+    auto& o = e.create("Sparks");
+    auto& ps = o.add<ParticleSystem>();
+    ps.sprite.path = "sprites/stripe.svg";  // twice as wide as tall: its corners reach furthest
+    ps.playOnAwake = false;
+    ps.speed = 1.5f;
+    ps.spread = 360;
+    ps.sizeStart = 0.6f;
+    ps.sizeEnd = 1.4f;
+    ps.lifetime = 3;
+    ps.spin = 240;
+    ps.randomRotation = true;
+    ps.emit(12);
+    Display every(DisplayOptions{.headless = true}), onChange(DisplayOptions{.headless = true});
+    int partial = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        e.frame(1.0f / 60);
+        every.render(e);
+        onChange.renderIfChanged(e);
+        ASSERT_TRUE(samePixels(every.frameSurface(), onChange.frameSurface())) << "frame " << frame;
+        partial = onChange.stats().partialFrames;
+    }
+    EXPECT_GT(partial, 30) << "the particles were drawn only around themselves";
+}
+
+}  // namespace
+}  // namespace lrc
