@@ -10,7 +10,7 @@
 
 namespace lrc {
 
-WindowPresent::WindowPresent(SDL_Window* w, SDL_Renderer* r) : window_(w), renderer_(r) {
+WindowPresent::WindowPresent(SDL_Window* w, SDL_Renderer* r) : renderer_(r) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_RendererInfo info;
     if (!w || !r || SDL_GetRendererInfo(r, &info) != 0 || std::strcmp(info.name, "opengl") != 0) return;
@@ -40,6 +40,8 @@ WindowPresent::WindowPresent(SDL_Window* w, SDL_Renderer* r) : window_(w), rende
     display_ = wm.info.x11.display;
     drawable_ = wm.info.x11.window;
     copy_ = copy;
+#else
+    static_cast<void>(w);
 #endif
 }
 

@@ -30,7 +30,6 @@ private:
     using CopySub = void (*)(void* display, unsigned long drawable, int x, int y, int w, int h);
     using Geometry = int (*)(void* display, unsigned long drawable, unsigned long* root, int* x, int* y,
                              unsigned* w, unsigned* h, unsigned* border, unsigned* depth);
-    SDL_Window* window_;
     SDL_Renderer* renderer_;
     void* display_ = nullptr;
     unsigned long drawable_ = 0;
