@@ -53,7 +53,8 @@ start() {
   within find_window || within find_window || fail "no game window"
 }
 size() {
-  find_window || true
+  # Without a window id xwininfo waits for a click on some window: never ask it then.
+  find_window || { echo "no window"; return; }
   xwininfo -id "$wid" 2> /dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
 }
 is_size() { [ "$(size)" = "$1" ]; }
