@@ -67,25 +67,64 @@ double MixerAudio::audioClock() const { return listenerPaused_ ? frozenAt_ : now
 
 // --- clips ---------------------------------------------------------------------------
 
-const MixerAudio::Loaded& MixerAudio::load(const Clip& clip) {
+Mix_Chunk* MixerAudio::read(const std::string& p) {
+    // Clips are named without extension; the build renders them to WAV.
+    bool hasExt = p.size() > 4 && (p.ends_with(".wav") || p.ends_with(".ogg"));
+    auto file = resolveAsset(hasExt ? p : p + ".wav");
+    Mix_Chunk* c = nullptr;
+    if (file.empty()) logErrorOnce("clip " + p, "sound " + p + " not found");
+    else if (!(c = Mix_LoadWAV(file.c_str())))
+        logErrorOnce("clip " + p, "sound " + p + " unreadable: " + Mix_GetError());
+    return c;
+}
+
+const MixerAudio::Loaded& MixerAudio::load(const Clip& clip, bool samples) {
     auto it = clips_.find(clip.path);
-    if (it != clips_.end()) return it->second;
+    if (it != clips_.end()) {
+        Loaded& l = it->second;
+        if (!samples || !open_ || simulated_ || !l.found) return l;
+        l.used = ++uses_;
+        if (!l.chunk) {
+            // Given back while idle: read again (a file gone since plays nothing, as before it loaded).
+            l.chunk = read(clip.path);
+            trimSamples(l);
+        }
+        return l;
+    }
     Loaded l;
     if (open_) {
-        // Clips are named without extension; the build renders them to WAV.
-        const std::string& p = clip.path;
-        bool hasExt = p.size() > 4 && (p.ends_with(".wav") || p.ends_with(".ogg"));
-        auto file = resolveAsset(hasExt ? p : p + ".wav");
-        if (file.empty()) logErrorOnce("clip " + p, "sound " + p + " not found");
-        else if (!(l.chunk = Mix_LoadWAV(file.c_str())))
-            logErrorOnce("clip " + p, "sound " + p + " unreadable: " + Mix_GetError());
+        l.chunk = read(clip.path);
         l.found = l.chunk != nullptr;
         l.seconds = lengthOf(l.chunk);
+        l.used = ++uses_;
         // A simulated run hears nothing: the length is all it needs, measured on the samples
         // as they would play (converted to the device's rate), which then go.
         if (simulated_ && l.chunk) Mix_FreeChunk(l.chunk), l.chunk = nullptr;
     }
-    return clips_.emplace(clip.path, l).first->second;
+    const Loaded& added = clips_.emplace(clip.path, l).first->second;
+    if (added.chunk) trimSamples(added);
+    return added;
+}
+
+// A device plays for hours: the prompts and effects it has said stay decoded only while
+// recent, not all at four times their size on disk.
+void MixerAudio::trimSamples(const Loaded& keep) {
+    std::size_t held = sampleBytes();
+    if (held <= idleSampleBytes) return;
+    std::vector<Mix_Chunk*> sounding;
+    for (int ch = 0; ch < channels_; ++ch)
+        if (Mix_Playing(ch)) sounding.push_back(Mix_GetChunk(ch));  // paused ones too: they resume
+    std::vector<Loaded*> idle;
+    for (auto& [path, c] : clips_)
+        if (c.chunk && &c != &keep && std::find(sounding.begin(), sounding.end(), c.chunk) == sounding.end())
+            idle.push_back(&c);
+    std::sort(idle.begin(), idle.end(), [](const Loaded* a, const Loaded* b) { return a->used < b->used; });
+    for (Loaded* c : idle) {
+        if (held <= idleSampleBytes) break;
+        held -= c->chunk->alen;
+        Mix_FreeChunk(c->chunk);
+        c->chunk = nullptr;
+    }
 }
 
 float MixerAudio::lengthOf(Mix_Chunk* c) const {
@@ -93,7 +132,7 @@ float MixerAudio::lengthOf(Mix_Chunk* c) const {
     return static_cast<float>(c->alen) / static_cast<float>(bytesPerFrame_) / static_cast<float>(freq_);
 }
 
-float MixerAudio::clipLength(const Clip& clip) { return clip ? load(clip).seconds : 0; }
+float MixerAudio::clipLength(const Clip& clip) { return clip ? load(clip, false).seconds : 0; }
 
 // --- sources -------------------------------------------------------------------------
 

@@ -42,6 +42,9 @@ public:
     int soundingChannels() const;
     /// Bytes of decoded samples held. A simulated run keeps only lengths: it plays nothing.
     std::size_t sampleBytes() const;
+    /// Decoded samples of clips that are not sounding are kept up to this many bytes; the
+    /// least recently used go first and are read again when next played.
+    std::size_t idleSampleBytes = std::size_t(8) << 20;
 
 private:
     struct Source {
@@ -51,12 +54,17 @@ private:
         std::vector<double> shotEnds;   // audio clock
     };
     struct Loaded {
-        Mix_Chunk* chunk = nullptr;  // null when missing, and in a simulated run
+        Mix_Chunk* chunk = nullptr;  // null when missing, in a simulated run, and when given back
         bool found = false;
         float seconds = 0;
+        unsigned long long used = 0;  // order of last use
     };
     Source& source(int id);
-    const Loaded& load(const Clip& clip);
+    /// The clip, read on first use; `samples`: read again if they were given back.
+    const Loaded& load(const Clip& clip, bool samples = true);
+    Mix_Chunk* read(const std::string& path);
+    /// Gives back the samples of clips no channel plays, oldest use first, all but `keep`.
+    void trimSamples(const Loaded& keep);
     double now() const;
     double audioClock() const;
     float lengthOf(Mix_Chunk* c) const;
@@ -68,6 +76,7 @@ private:
     std::unordered_map<int, Source> sources_;
     std::vector<int> freeBlocks_;
     std::unordered_map<std::string, Loaded> clips_;
+    unsigned long long uses_ = 0;
 };
 
 }  // namespace lrc

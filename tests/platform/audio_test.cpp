@@ -116,6 +116,34 @@ TEST_F(AudioFixture, ClipsLoadOnceAndAMissingClipLogsOnce) {
     EXPECT_EQ(lines, 1);
 }
 
+TEST_F(AudioFixture, IdleSamplesAreGivenBackOldestFirstAndReadAgainWhenPlayed) {
+    writeTone(dir / "sounds/beep.wav", 0.2f);
+    const Clip beep{"sounds/beep"};
+    MixerAudio a("dummy", false);
+    ASSERT_TRUE(a.deviceOpen());
+    a.idleSampleBytes = 0;
+    a.play(1, longTone, true, 1);
+    const std::size_t longBytes = a.sampleBytes();
+    a.playOneShot(2, tone, 1);
+    const std::size_t toneBytes = a.sampleBytes() - longBytes;
+    ASSERT_GT(toneBytes, 0u) << "a clip just played keeps its samples";
+    a.pause(1);  // a paused loop resumes: its samples stay
+
+    a.stop(2);
+    a.play(3, beep, false, 1);
+    EXPECT_EQ(a.sampleBytes(), longBytes + toneBytes) << "the idle tone went, the paused loop stayed";
+    EXPECT_NEAR(a.clipLength(tone), 0.2f, 0.01f) << "its length is kept";
+    EXPECT_EQ(a.sampleBytes(), longBytes + toneBytes) << "asking the length reads nothing";
+
+    a.stop(3);
+    a.playOneShot(2, tone, 1);
+    EXPECT_TRUE(a.isPlaying(2)) << "read again when played";
+    EXPECT_EQ(a.sampleBytes(), longBytes + toneBytes) << "the idle beep went in its turn";
+    a.resume(1);
+    EXPECT_TRUE(a.isPlaying(1));
+    for (auto& en : eventLog().entries()) EXPECT_NE(en.kind, "error") << en.text;
+}
+
 TEST_F(AudioFixture, HeadlessAnswersFromClipLengthsOnTheGameClock) {
     MixerAudio a("dummy", true);
     a.playOneShot(1, tone, 1);
