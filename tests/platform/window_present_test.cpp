@@ -153,7 +153,14 @@ TEST(WindowPresent, PartialFramesLeaveTheWindowAsAWholeFrameDoes) {
         small.get<Image>()->color = {0.2f, 0.4f, 1, 1};
         auto& far = image("Far", {-800, -400}, {60, 60}, "sprites/red.svg");
         // Not 16:9, so the picture is letterboxed: partial areas land beside the bars.
-        Display d(DisplayOptions{.windowed = true, .windowW = 1000, .windowH = 500});
+        // On a loaded machine the new server has once refused the first connection: a few tries.
+        std::unique_ptr<Display> made;
+        for (int i = 0; i < 20 && !(made && made->ok()); ++i) {
+            if (i) SDL_Delay(100);
+            made.reset();
+            made = std::make_unique<Display>(DisplayOptions{.windowed = true, .windowW = 1000, .windowH = 500});
+        }
+        Display& d = *made;
         ASSERT_TRUE(d.ok());
         ASSERT_TRUE(d.stats().keepsBackBuffer) << "Mesa's software OpenGL under Xvfb draws in place";
         for (int i = 0; i < 1000 && (i == 0 || d.stats().standIns || d.stats().rastersPending); ++i) {
