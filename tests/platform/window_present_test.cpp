@@ -125,13 +125,10 @@ int differing(const std::vector<unsigned>& a, const std::vector<unsigned>& b) {
 
 TEST(WindowPresent, PartialFramesLeaveTheWindowAsAWholeFrameDoes) {
     if (!onPath("Xvfb")) GTEST_SKIP() << "no Xvfb";
-    VirtualX x;
-    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
     WindowPixels pixels;
     ASSERT_TRUE(pixels.ok()) << "no libX11 to read the window with";
     // Restored at the end: other tests make windows on SDL's dummy driver.
     std::string driverBefore = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
-    setenv("DISPLAY", x.display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     {
@@ -153,13 +150,18 @@ TEST(WindowPresent, PartialFramesLeaveTheWindowAsAWholeFrameDoes) {
         small.get<Image>()->color = {0.2f, 0.4f, 1, 1};
         auto& far = image("Far", {-800, -400}, {60, 60}, "sprites/red.svg");
         // Not 16:9, so the picture is letterboxed: partial areas land beside the bars.
-        // On a loaded machine the new server has once refused the first connection: a few tries.
+        // Servers started side by side (other tests make theirs) now and then leave one that
+        // takes no connection: then another server.
+        std::unique_ptr<VirtualX> x;
         std::unique_ptr<Display> made;
-        for (int i = 0; i < 20 && !(made && made->ok()); ++i) {
-            if (i) SDL_Delay(100);
+        for (int i = 0; i < 5 && !(made && made->ok()); ++i) {
             made.reset();
+            x = std::make_unique<VirtualX>();
+            if (x->display.empty()) continue;
+            setenv("DISPLAY", x->display.c_str(), 1);
             made = std::make_unique<Display>(DisplayOptions{.windowed = true, .windowW = 1000, .windowH = 500});
         }
+        ASSERT_TRUE(made) << "Xvfb did not start";
         Display& d = *made;
         ASSERT_TRUE(d.ok());
         ASSERT_TRUE(d.stats().keepsBackBuffer) << "Mesa's software OpenGL under Xvfb draws in place";

@@ -29,9 +29,18 @@ within() {
   return 1
 }
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3> "$tmp/display" > "$tmp/xvfb.log" 2>&1 &
-pids+=($!)
-within test -s "$tmp/display" || fail "Xvfb did not start"
+# Servers started side by side (other tests make theirs) now and then leave one that takes
+# no connection: then another server.
+for try in 1 2 3; do
+  rm -f "$tmp/display"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3> "$tmp/display" > "$tmp/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  pids+=("$xvfb_pid")
+  within test -s "$tmp/display" || fail "Xvfb did not start"
+  DISPLAY=":$(head -1 "$tmp/display")" within xprop -root > /dev/null 2>&1 && break
+  [ "$try" -lt 3 ] || fail "Xvfb takes no connection"
+  kill "$xvfb_pid" 2> /dev/null || true
+done
 # The X and GL libraries keep what they allocate until exit: no leak check under ASan.
 export DISPLAY=":$(head -1 "$tmp/display")" SDL_AUDIODRIVER=dummy \
   ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
