@@ -38,12 +38,16 @@ namespace fs = std::filesystem;
 struct VirtualX {
     pid_t pid = 0;
     std::string display;
-    VirtualX() {
+    /// `attempt` picks another display number.
+    explicit VirtualX(int attempt) {
         int fds[2];
         if (pipe(fds) != 0) return;
         std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                              nullptr};
+        // A number of this process's own: a server left to pick one takes the lowest free, and
+        // one just ending there (another test's) can leave the new one taking no connection.
+        std::string number = ":" + std::to_string(200 + getpid() % 2000 * 4 + attempt);
+        const char* argv[] = {"Xvfb", number.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24",
+                              "-nolisten", "tcp", nullptr};
         posix_spawn_file_actions_t acts;
         posix_spawn_file_actions_init(&acts);
         posix_spawn_file_actions_addclose(&acts, fds[0]);
@@ -150,13 +154,13 @@ TEST(WindowPresent, PartialFramesLeaveTheWindowAsAWholeFrameDoes) {
         small.get<Image>()->color = {0.2f, 0.4f, 1, 1};
         auto& far = image("Far", {-800, -400}, {60, 60}, "sprites/red.svg");
         // Not 16:9, so the picture is letterboxed: partial areas land beside the bars.
-        // Servers started side by side (other tests make theirs) now and then leave one that
-        // takes no connection: then another server.
+        // A server that does not start or takes no connection: another.
         std::unique_ptr<VirtualX> x;
         std::unique_ptr<Display> made;
         for (int i = 0; i < 5 && !(made && made->ok()); ++i) {
             made.reset();
-            x = std::make_unique<VirtualX>();
+            x.reset();
+            x = std::make_unique<VirtualX>(i);
             if (x->display.empty()) continue;
             setenv("DISPLAY", x->display.c_str(), 1);
             made = std::make_unique<Display>(DisplayOptions{.windowed = true, .windowW = 1000, .windowH = 500});

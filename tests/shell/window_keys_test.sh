@@ -29,16 +29,19 @@ within() {
   return 1
 }
 
-# Servers started side by side (other tests make theirs) now and then leave one that takes
-# no connection: then another server.
+# A display number of this run's own: a server left to pick one takes the lowest free, and one
+# just ending there (another test's) can leave the new one taking no connection. A server that
+# does not start or takes no connection: another number.
 for try in 1 2 3; do
   rm -f "$tmp/display"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3> "$tmp/display" > "$tmp/xvfb.log" 2>&1 &
+  Xvfb ":$((10000 + $$ % 2000 * 4 + try))" -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp \
+    3> "$tmp/display" > "$tmp/xvfb.log" 2>&1 &
   xvfb_pid=$!
   pids+=("$xvfb_pid")
-  within test -s "$tmp/display" || fail "Xvfb did not start"
-  DISPLAY=":$(head -1 "$tmp/display")" within xprop -root > /dev/null 2>&1 && break
-  [ "$try" -lt 3 ] || fail "Xvfb takes no connection"
+  if within test -s "$tmp/display" && DISPLAY=":$(head -1 "$tmp/display")" within xprop -root > /dev/null 2>&1; then
+    break
+  fi
+  [ "$try" -lt 3 ] || fail "Xvfb did not start or takes no connection"
   kill "$xvfb_pid" 2> /dev/null || true
 done
 # The X and GL libraries keep what they allocate until exit: no leak check under ASan.
