@@ -86,7 +86,8 @@ Step<bool> ScriptRunner::all(std::ostream& out, std::ostream& err) {
 long long ScriptRunner::framesFor(double seconds) const {
     if (seconds <= 0) return 0;
     // Whole frames; the small slack keeps 0.5 s at 1/60 s from rounding up to 31.
-    return static_cast<long long>(std::ceil(seconds / host_.frameTime() - 1e-3));
+    // Capped where a frame count still fits (a timeout may be any number).
+    return static_cast<long long>(std::min(std::ceil(seconds / host_.frameTime() - 1e-3), 1e15));
 }
 
 Step<bool> ScriptRunner::runFrames(long long n) {

@@ -40,6 +40,8 @@ std::vector<Word> words(const std::string& s) {
 
 std::optional<double> number(const std::string& s) { return parseNumber(trim(s)); }
 
+constexpr double kMostSeconds = 86400;
+
 std::optional<Vec2> point(const std::string& s) {
     auto comma = s.find(',');
     if (comma == std::string::npos) return std::nullopt;
@@ -251,6 +253,11 @@ bool parseLine(const std::string& line, Command& cmd, std::string& error) {
             error = std::string(what) + " needs a number of seconds (got '" + s + "')";
             return false;
         }
+        // Beyond a day a number is a slip, and its frame count would not fit.
+        if (*v > kMostSeconds) {
+            error = std::string(what) + " of more than a day (got '" + s + "')";
+            return false;
+        }
         cmd.seconds = *v;
         return true;
     };
@@ -270,8 +277,8 @@ bool parseLine(const std::string& line, Command& cmd, std::string& error) {
     if (head == "frames") {
         cmd.kind = K::Frames;
         auto v = number(rest);
-        if (!v || *v < 0 || *v != std::floor(*v)) {
-            error = "frames needs a whole number (got '" + rest + "')";
+        if (!v || *v < 0 || *v != std::floor(*v) || *v > kMostSeconds * 1000) {
+            error = "frames needs a whole number up to 86400000 (got '" + rest + "')";
             return false;
         }
         cmd.frames = static_cast<long long>(*v);

@@ -150,11 +150,13 @@ TEST(ScriptParse, ErrorsNameTheirLine) {
         "log done\n"                     // 20 fine
         "include\n"                      // 21 no file
         "probe pause\n"                  // 22 no seconds
-        "probe resume 1\n";              // 23 no such probe
+        "probe resume 1\n"               // 23 no such probe
+        "frames 1e30\n"                  // 24 would not fit a frame count
+        "wait 1e300\n";                  // 25 nor would its frames
     Script s = parseScript(script);
     std::vector<int> lines;
     for (auto& e : s.errors) lines.push_back(e.line);
-    EXPECT_EQ(lines, (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22, 23}));
+    EXPECT_EQ(lines, (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22, 23, 24, 25}));
     ASSERT_EQ(s.commands.size(), 2u);
     EXPECT_EQ(s.commands[0].line, 3);
     EXPECT_EQ(s.commands[1].line, 20);
