@@ -11,6 +11,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "tests/platform/same_pixels.hpp"
 #include "app/demo.hpp"
 #include "app/runner.hpp"
 #include "common/assets.hpp"
@@ -23,16 +24,6 @@ namespace lrc::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool samePixels(const SDL_Surface* a, const SDL_Surface* b) {
-    if (!a || !b || a->w != b->w || a->h != b->h) return false;
-    const std::size_t row = static_cast<std::size_t>(a->w) * 4;
-    for (int y = 0; y < a->h; ++y)
-        if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
-                        static_cast<const Uint8*>(b->pixels) + y * b->pitch, row) != 0)
-            return false;
-    return true;
-}
 
 struct TwinScreens : ScriptHost {
     Engine& e;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "tests/platform/same_pixels.hpp"
 #include "common/assets.hpp"
 #include "common/engine.hpp"
 #include "common/particles.hpp"
@@ -15,14 +16,6 @@
 
 namespace lrc {
 namespace {
-
-bool samePixels(const SDL_Surface* a, const SDL_Surface* b) {
-    for (int y = 0; y < a->h; ++y)
-        if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
-                        static_cast<const Uint8*>(b->pixels) + y * b->pitch, static_cast<std::size_t>(a->w) * 4) != 0)
-            return false;
-    return true;
-}
 
 TEST(ParticleFrames, TurningWideParticlesDrawnOnChangeLookAsDrawnEveryFrame) {
     setAssetRoots({std::filesystem::path(LRC_TEST_DIR) / "platform" / "fixtures"});

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/platform/same_pixels.hpp"
 #include "common/engine.hpp"
 #include "common/log.hpp"
 #include "common/registry.hpp"
@@ -37,15 +38,6 @@ std::string fixture(const std::string& name) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-bool samePixels(const SDL_Surface* a, const SDL_Surface* b) {
-    if (!a || !b || a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
-    for (int y = 0; y < a->h; ++y)
-        if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
-                        static_cast<const Uint8*>(b->pixels) + y * b->pitch, static_cast<std::size_t>(a->w) * 4) != 0)
-            return false;
-    return true;
 }
 
 TEST(RasterWorker, GivesTheSamePixelsAsTheCallersThreadAndFinishesOnDemand) {
