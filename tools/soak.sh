@@ -8,7 +8,7 @@
 #   tools/soak.sh [--build DIR] [--seed S] LOOPS
 #
 # Passes when every loop finishes, the resident memory after each loop stays within 5% of
-# the first loop's, and the log holds no error line beyond those listed in
+# the first loop's (or the ASan quarantine's size, if larger), and the log holds no error line beyond those listed in
 # tests/robustness/soak_expected_errors (errors the content causes on purpose).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -201,9 +201,13 @@ if [ "${#rss[@]}" -ne "$loops" ]; then
     fail=1
 fi
 first="${rss[0]:-0}"
+# 5% over the first loop, but never less than the quarantine: it may not have filled in the
+# first loop, and its filling reads as growth (a 32 MB quarantine over a first loop of 200 MB).
+quarantine_kb=$(( ${LRC_SOAK_QUARANTINE_MB:-32} * 1024 ))
+allowed=$(( first / 20 > quarantine_kb ? first / 20 : quarantine_kb ))
 for ((i = 1; i < ${#rss[@]}; ++i)); do
-    if [ "${rss[$i]}" -gt $(( first + first / 20 )) ]; then
-        echo "soak: loop $((i + 1)) holds ${rss[$i]} kB, more than 5% over the first loop's $first kB" >&2
+    if [ "${rss[$i]}" -gt $(( first + allowed )) ]; then
+        echo "soak: loop $((i + 1)) holds ${rss[$i]} kB, more than $allowed kB over the first loop's $first kB" >&2
         fail=1
     fi
 done
