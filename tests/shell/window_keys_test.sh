@@ -29,6 +29,13 @@ within() {
   return 1
 }
 
+# Polls `$@` for up to 30 s: for what starts once per run, which a loaded (sanitized) suite can
+# hold back for more than 5 s.
+patiently() {
+  for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
 # A display number of this run's own: a server left to pick one takes the lowest free, and one
 # just ending there (another test's) can leave the new one taking no connection. A server that
 # does not start or takes no connection: another number.
@@ -50,7 +57,7 @@ export DISPLAY=":$(head -1 "$tmp/display")" SDL_AUDIODRIVER=dummy \
 openbox > "$tmp/openbox.log" 2>&1 &
 wm_pid=$!
 pids+=("$wm_pid")
-within sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "no window manager"
+patiently sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "no window manager"
 
 # The game's window, found afresh each time: SDL may replace its first window once it picks
 # a renderer, and a slow (sanitized) build shows that first one for a while.
