@@ -37,9 +37,10 @@ void FrameLog::end(const Engine& e, const Display& d, bool drawn) {
     // The first frame of a scene is the one that ran its starts: the scene was built before it.
     bool first = e.sceneLoadedFrame() != sceneFrame_ && e.frameCount() > e.sceneLoadedFrame();
     if (first) sceneFrame_ = e.sceneLoadedFrame();
-    std::fprintf(file_, "frame %.3f %.3f %s %d %d %d\n", t, t - begun_,
+    const DisplayStats s = d.stats();
+    std::fprintf(file_, "frame %.3f %.3f %s %d %d %d %zu\n", t, t - begun_,
                  e.activeScene().empty() ? "-" : e.activeScene().c_str(), first ? 1 : 0, drawn ? 1 : 0,
-                 d.stats().standIns);
+                 s.standIns, s.textureBytes >> 10);
 }
 
 void FrameLog::shot(double ms) {

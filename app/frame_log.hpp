@@ -25,7 +25,7 @@ public:
     bool on() const { return file_ != nullptr; }
     /// Marks the start of a frame's work (events, game frame, drawing).
     void begin();
-    /// Ends the frame begun last: "frame T WORK_MS SCENE FIRST DRAWN STANDINS", and a
+    /// Ends the frame begun last: "frame T WORK_MS SCENE FIRST DRAWN STANDINS TEXTURE_KIB", and a
     /// "request T SCENE" line for each scene load requested meanwhile.
     void end(const Engine& e, const Display& d, bool drawn);
     /// "shot MS": a screenshot's whole cost, drawing and encoding.
