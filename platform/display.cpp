@@ -201,6 +201,9 @@ void Display::Impl::windowed() {
     painter->tintCopies = software;
     // Keep a frame smooth when many new pictures appear at once: the rest come in the next frames.
     painter->rasterBudgetMs = 8;
+    // About five seconds of drawing: a mission's scene goes through steps, each with pictures
+    // of its own, and would otherwise hold every step's until the scene ends.
+    painter->sprites.idleFrames = 300;
     painter->sprites.useWorker(rasterThreads());
     sub = std::make_unique<WindowPresent>(window, renderer);
     if (!sub->ok()) sub.reset();

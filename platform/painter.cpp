@@ -374,7 +374,8 @@ void Painter::end(bool newScene) {
     texts.trim(newScene ? 0 : textureBudget / 4);
     // What the old scene's pictures and the rasterizer's scratch buffers held goes back to
     // the system, not to a heap that only grows scene after scene.
-    if (newScene) malloc_trim(0);
+    // Pictures of steps long over go too, and what small ones held in the heap with them.
+    if (sprites.evictIdle() > 0 || newScene) malloc_trim(0);
 }
 
 void Painter::paint(Engine& e) {
@@ -400,7 +401,7 @@ void Painter::prepareScene(const std::vector<PictureUse>& pictures) {
     const std::size_t cap = textureBudget / 2;
     for (const PictureUse& u : pictures) {
         // Packed pictures wait at a small part of that, within their own budget.
-        if (sprites.preparedBytes() >= cap && !sprites.keepPacked) break;
+        if (sprites.preparedBytes() >= cap && !sprites.preparesPacked()) break;
         if (u.w < 0.5f || u.h < 0.5f || u.w * u.h > kMaxSoftwarePixels) continue;
         sprites.prepare(u.path, sizeBucket(u.w * rasterScale), sizeBucket(u.h * rasterScale));
     }
@@ -433,7 +434,7 @@ void Painter::sceneChanged(Engine& e, const PaintFrame& f) {
     // Without a worker the load's frame has no budget: this is what the loading screen covers.
     if (!background) sprites.beginFrame(frame_, 0);
     e.forEach([&](GameObject& o) {
-        if ((sprites.store().bytes() >= cap && !sprites.keepPacked) || (software_ && !background)) return;
+        if ((sprites.store().bytes() >= cap && !sprites.preparesPacked()) || (software_ && !background)) return;
         auto* im = o.get<Image>();
         if (!im || !im->sprite) return;
         Placement p = f.place(o, o.size.x * 0.5f, o.size.y * 0.5f);

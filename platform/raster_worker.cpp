@@ -68,7 +68,7 @@ int rasterThreads() {
 #endif
 }
 
-RasterWorker::RasterWorker(int threads, bool pack) : pack_(pack) {
+RasterWorker::RasterWorker(int threads, Pack pack) : pack_(pack) {
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
 }
 
@@ -90,10 +90,12 @@ RasterResult RasterWorker::work(Job& j) const {
     r.key = std::move(j.key);
     r.prepared = j.prepared;
     r.pixels = rasterizeSvg(j.text, j.w, j.h, &r.problem);
-    if (pack_ && r.pixels) {
+    if (pack_ != Pack::none && r.pixels) {
         r.packed = PackedPixels(r.pixels);
-        SDL_FreeSurface(r.pixels);
-        r.pixels = nullptr;
+        if (pack_ == Pack::instead || !j.wanted) {
+            SDL_FreeSurface(r.pixels);
+            r.pixels = nullptr;
+        }
     }
     return r;
 }
@@ -132,19 +134,25 @@ template <class Q> auto findJob(Q& q, const std::string& key) {
 }
 }  // namespace
 
-void RasterWorker::submit(const std::string& key, const std::string& text, int w, int h, bool urgent) {
+void RasterWorker::submit(const std::string& key, const std::string& text, int w, int h, bool urgent,
+                          bool wanted) {
     {
         std::lock_guard<std::mutex> lock(m_);
-        if (running_.count(key) || findJob(urgent_, key) != urgent_.end()) return;
+        if (running_.count(key)) return;
+        if (auto u = findJob(urgent_, key); u != urgent_.end()) {
+            u->wanted = u->wanted || wanted;
+            return;
+        }
         for (auto& r : finished_)
             if (r.key == key) return;
         auto later = findJob(later_, key);
         if (later != later_.end()) {
             if (!urgent) return;
+            later->wanted = later->wanted || wanted;
             urgent_.push_back(std::move(*later));
             later_.erase(later);
         } else {
-            (urgent ? urgent_ : later_).push_back(Job{key, text, w, h, !urgent});
+            (urgent ? urgent_ : later_).push_back(Job{key, text, w, h, !urgent, wanted});
         }
     }
     wake_.notify_one();

@@ -27,7 +27,7 @@ int rasterThreads();
 
 struct RasterResult {
     std::string key;
-    SDL_Surface* pixels = nullptr;  ///< owned by whoever takes it; null when it failed or was packed
+    SDL_Surface* pixels = nullptr;  ///< owned by whoever takes it; null when it failed or was packed instead
     PackedPixels packed;             ///< the pixels, ARGB8888, from a worker that packs
     std::string problem;
     bool prepared = false;           ///< asked for by prepare(), not by a frame
@@ -35,16 +35,22 @@ struct RasterResult {
 
 class RasterWorker {
 public:
+    enum class Pack {
+        none,
+        instead,  ///< results come packed only: what waits to be taken stays small
+        also,     ///< wanted results come as pixels and packed (the texture is made now, kept packed
+                  ///< for later), the rest packed only
+    };
     /// `threads` 0: nothing runs in the background; finish() rasterizes on the caller's thread.
-    /// With `pack`, results come packed: what waits to be taken stays small.
-    explicit RasterWorker(int threads, bool pack = false);
+    explicit RasterWorker(int threads, Pack pack = Pack::none);
     ~RasterWorker();
     RasterWorker(const RasterWorker&) = delete;
     RasterWorker& operator=(const RasterWorker&) = delete;
 
     /// Queues `text` at w x h under `key`, unless that key is queued or running already
     /// (an urgent request then moves a queued one to the front).
-    void submit(const std::string& key, const std::string& text, int w, int h, bool urgent);
+    /// `wanted`: a frame waits for it (with Pack::also, it then comes as pixels too).
+    void submit(const std::string& key, const std::string& text, int w, int h, bool urgent, bool wanted = true);
     /// Queued or running, not yet taken.
     bool pending(const std::string& key) const;
     bool idle() const;
@@ -64,6 +70,7 @@ private:
         std::string key, text;
         int w = 0, h = 0;
         bool prepared = false;
+        bool wanted = true;
     };
     void run();
     /// Runs `j` with the lock released, then records its result.
@@ -76,7 +83,7 @@ private:
     std::set<std::string> running_;
     std::vector<RasterResult> finished_;
     bool stop_ = false, paused_ = false;
-    const bool pack_;
+    const Pack pack_;
     std::vector<std::thread> threads_;
 };
 

@@ -156,7 +156,10 @@ int sizeStep(int px, int base) {
     return static_cast<int>(std::ceil(s - 1e-9));
 }
 
-SpriteCache::SpriteCache(SDL_Renderer* r) : renderer_(r) {}
+SpriteCache::SpriteCache(SDL_Renderer* r) : renderer_(r) {
+    SDL_RendererInfo info;
+    softwareRenderer_ = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 // The worker stops first (it frees what it still holds), then what arrived from it goes.
 SpriteCache::~SpriteCache() {
@@ -168,7 +171,11 @@ void SpriteCache::useWorker(int threads) {
     worker_.reset();
     dropArrived();
     preparing_.clear();
-    if (threads > 0) worker_ = std::make_unique<RasterWorker>(threads, keepPacked);
+    asked_.clear();
+    using Pack = RasterWorker::Pack;
+    if (threads > 0)
+        worker_ = std::make_unique<RasterWorker>(threads, keepPacked ? Pack::instead
+                                                          : idleFrames > 0 ? Pack::also : Pack::none);
 }
 
 void SpriteCache::dropArrived() {
@@ -185,6 +192,7 @@ void SpriteCache::clear() {
     store_.clear();
     failed_.clear();
     preparing_.clear();
+    asked_.clear();
     pinnedBytes_ = 0;
     packed_.clear();
     packedBytes_ = 0;
@@ -208,8 +216,10 @@ void SpriteCache::collect(double budgetMs) {
         RasterResult r = std::move(arrived_.front());
         arrived_.pop_front();
         bool prepared = preparing_.erase(r.key) > 0;
-        if (!r.packed.empty()) {
+        const bool asked = asked_.erase(r.key) > 0;
+        if (!r.packed.empty() && (!r.pixels || !asked)) {
             // Made a texture when drawn: a scene's pictures wait here at a small part of their size.
+            if (r.pixels) SDL_FreeSurface(r.pixels), r.pixels = nullptr;
             keepPackedPixels(r.key, std::move(r.packed));
             ++rasterized_;
             continue;
@@ -232,6 +242,7 @@ void SpriteCache::collect(double budgetMs) {
                 continue;
             }
         }
+        if (!r.packed.empty()) keepPackedPixels(r.key, std::move(r.packed));
         CachedTexture* c = adopt(r.key, r.pixels, nullptr);
         if (c && prepared) c->pinned = true;
     }
@@ -302,6 +313,21 @@ void SpriteCache::keepPackedPixels(const std::string& key, PackedPixels pixels) 
     }
 }
 
+std::size_t SpriteCache::evictIdle() {
+    // Looked at now and then: a texture idle a few frames longer costs nothing.
+    if (idleFrames <= 0 || frame_ - idleChecked_ < 30) return 0;
+    idleChecked_ = frame_;
+    std::vector<std::string> idle;
+    for (const auto& [key, c] : store_.entries())
+        if (!c.pinned && c.lastUsed < frame_ - idleFrames && packed_.count(key)) idle.push_back(key);
+    std::size_t freed = 0;
+    for (const std::string& key : idle) {
+        freed += store_.entries().at(key).bytes;
+        store_.drop(key);
+    }
+    return freed;
+}
+
 const PackedPixels* SpriteCache::packedOpaque(const std::string& path, int w, int h) {
     // Only at the size drawn 1:1: stepped or clamped sizes are scaled.
     if (!keepPacked || stepSizes || w < 1 || h < 1 || w > maxTextureSize || h > maxTextureSize) return nullptr;
@@ -324,6 +350,16 @@ CachedTexture* SpriteCache::unpack(const std::string& key, bool again) {
         if (kept) px.unpack(kept->pixels, kept->pitch);
         tex = kept ? SDL_CreateTextureFromSurface(renderer_, kept) : nullptr;
         if (!tex && kept) SDL_FreeSurface(kept), kept = nullptr;
+    } else if (!softwareRenderer_) {
+        // A streaming texture would keep a copy of its pixels beside the driver's: a static
+        // one from a scratch copy, which goes at once.
+        tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, px.width(), px.height());
+        std::vector<Uint32> scratch(static_cast<std::size_t>(px.width()) * static_cast<std::size_t>(px.height()));
+        px.unpack(scratch.data(), px.width() * 4);
+        if (tex && SDL_UpdateTexture(tex, nullptr, scratch.data(), px.width() * 4) != 0) {
+            SDL_DestroyTexture(tex);
+            tex = nullptr;
+        }
     } else {
         // Straight into the texture's own pixels: no second copy of a picture that may fill the screen.
         tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, px.width(),
@@ -355,6 +391,21 @@ CachedTexture* SpriteCache::sized(const std::string& path, int& w, int& h, std::
              it != store_.entries().end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
             if (!isDraft(it->first)) held = store_.find(it->first, frame_);
         if (held && held->w >= w && held->h >= h) return held;
+        if (!held) {
+            // Evicted while idle: back at the size it had, which its packed pixels hold.
+            const std::string* best = nullptr;
+            for (auto it = packed_.lower_bound(prefix);
+                 it != packed_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+                if (!isDraft(it->first) && it->second.pixels.width() >= w && it->second.pixels.height() >= h &&
+                    (!best || it->second.pixels.width() < packed_.at(*best).pixels.width()))
+                    best = &it->first;
+            if (best) {
+                key = *best;
+                w = packed_.at(key).pixels.width();
+                h = packed_.at(key).pixels.height();
+                return nullptr;
+            }
+        }
         // Steps from the size first asked for: a picture at rest is usually asked first at
         // the size it rests at, which then needs no larger texture.
         auto base = steps_.try_emplace(path, w, h).first->second;
@@ -376,7 +427,7 @@ const CachedTexture* SpriteCache::get(const std::string& path, int w, int h, std
     }
     std::string key;
     if (CachedTexture* c = sized(path, w, h, key)) return c;
-    if (CachedTexture* c = keepPacked ? unpack(key) : nullptr) return c;
+    if (CachedTexture* c = packed_.empty() ? nullptr : unpack(key)) return c;
     auto failed = [&]() -> bool {
         auto bad = failed_.find(key);
         if (bad == failed_.end()) return false;
@@ -400,6 +451,7 @@ const CachedTexture* SpriteCache::get(const std::string& path, int w, int h, std
         const bool inBudget = budgetMs_ <= 0 || spentMs_ < budgetMs_;
         if (small && inBudget && !inFlight(key)) return rasterize(src, key, w, h, problem);
         worker_->submit(key, src.text, w, h, true);
+        asked_.insert(key);
         ++standIns_;
         if (CachedTexture* n = store_.nearest(path + '|', w, h, frame_)) return n;
         if (!small && inBudget) {
@@ -440,11 +492,11 @@ void SpriteCache::prepare(const std::string& path, int w, int h, bool nextScene)
         return;
     }
     if (failed_.count(key) || packed_.count(key)) return;
-    if (!nextScene) return worker_->submit(key, src.text, w, h, true);
+    if (!nextScene) return worker_->submit(key, src.text, w, h, true, false);
     if (preparing_.count(key) || inFlight(key)) return;
     preparing_.insert(key);
     pinnedBytes_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    worker_->submit(key, src.text, w, h, false);
+    worker_->submit(key, src.text, w, h, false, false);
 }
 
 const CachedTexture* SpriteCache::rasterize(const SvgSource& src, const std::string& key, int w, int h,

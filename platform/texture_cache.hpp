@@ -82,7 +82,8 @@ public:
     SpriteCache& operator=(const SpriteCache&) = delete;
 
     /// Rasterizes on `threads` background threads from now on (0: on the caller's thread).
-    /// With keepPacked set, the worker hands back packed pixels, kept until drawn.
+    /// With keepPacked set, the worker hands back packed pixels, kept until drawn; with
+    /// idleFrames set, packed pixels beside each raster.
     void useWorker(int threads);
     bool background() const { return worker_ != nullptr; }
     RasterWorker* worker() { return worker_.get(); }
@@ -99,7 +100,8 @@ public:
                              bool* waiting = nullptr);
     /// Starts rasterizing the picture in the background unless it is held or on its way.
     /// `nextScene`: for a scene about to be shown, after what frames ask for, and kept
-    /// (pinned) until unpin(); else for the scene shown now, first. Nothing without a worker.
+    /// (pinned, or packed with preparesPacked()) until unpin(); else for the scene shown now,
+    /// first. Nothing without a worker.
     void prepare(const std::string& path, int w, int h, bool nextScene = true);
     /// Pictures prepared for a scene that is now shown: they age like any other.
     void unpin() {
@@ -144,6 +146,14 @@ public:
     int unpacked() const { return unpacked_; }
     /// The packed pixels of the picture at w x h when they are kept and opaque, else null.
     const PackedPixels* packedOpaque(const std::string& path, int w, int h);
+    /// Textures not drawn for this many frames go, when packed pixels of them are kept (the
+    /// worker's rasters are, with it set): a picture of a step long over holds no memory but
+    /// its packed form, and comes back from it bit for bit. 0: never.
+    int idleFrames = 0;
+    /// Evicts what has been idle for idleFrames; the bytes evicted.
+    std::size_t evictIdle();
+    /// Pictures prepared ahead wait packed, not as textures, until a frame draws them.
+    bool preparesPacked() const { return keepPacked || idleFrames > 0; }
 
 private:
     /// The texture size and key a request at w x h maps to; null key when a held texture serves.
@@ -167,6 +177,7 @@ private:
     TextureStore store_;
     std::map<std::string, std::string> failed_;  // key -> reason
     std::set<std::string> preparing_;            // keys prepare() asked for, not yet made
+    std::set<std::string> asked_;                // keys a frame asked the worker for, not yet made
     std::map<std::string, std::pair<int, int>> steps_;  // path -> the size its steps start from
     std::unique_ptr<RasterWorker> worker_;
     std::deque<RasterResult> arrived_;           // finished in the background, no texture yet
@@ -183,6 +194,8 @@ private:
     std::map<std::string, Packed> packed_;
     std::size_t packedBytes_ = 0;
     int unpacked_ = 0;
+    long long idleChecked_ = 0;
+    bool softwareRenderer_ = false;
 };
 
 /// Rendered texts by string, font, pixel size, wrap width, alignment and colour.

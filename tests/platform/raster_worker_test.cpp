@@ -68,6 +68,34 @@ TEST(RasterWorker, GivesTheSamePixelsAsTheCallersThreadAndFinishesOnDemand) {
     SDL_FreeSurface(here);
 }
 
+TEST(RasterWorker, PacksWhatNoFrameWaitsFor) {
+    const std::string text = fixture("halves.svg");
+    std::string why;
+    SDL_Surface* here = rasterizeSvg(text, 37, 23, &why);
+    ASSERT_NE(here, nullptr) << why;
+    std::vector<Uint32> back(37 * 23);
+    RasterWorker w(0, RasterWorker::Pack::also);
+    w.submit("wanted", text, 37, 23, true);
+    w.submit("ahead", text, 37, 23, false, false);
+    w.submit("asked later", text, 37, 23, false, false);
+    w.submit("asked later", text, 37, 23, true);  // a frame now waits for what was prepared ahead
+    for (const char* k : {"wanted", "ahead", "asked later"}) w.finish(k);
+    for (auto& r : w.take()) {
+        const bool pixels = r.key != "ahead";
+        EXPECT_EQ(r.pixels != nullptr, pixels) << r.key;
+        if (r.pixels) {
+            EXPECT_TRUE(samePixels(r.pixels, here)) << r.key;
+        }
+        ASSERT_FALSE(r.packed.empty()) << r.key << ": packed either way";
+        r.packed.unpack(back.data(), 37 * 4);
+        for (int y = 0; y < 23; ++y)
+            ASSERT_EQ(0, std::memcmp(&back[y * 37], static_cast<Uint8*>(here->pixels) + y * here->pitch, 37 * 4))
+                << r.key << " row " << y;
+        if (r.pixels) SDL_FreeSurface(r.pixels);
+    }
+    SDL_FreeSurface(here);
+}
+
 TEST(RasterWorker, StopsCleanlyWithRastersQueuedRunningAndUntaken) {
     const std::string text = fixture("halves.svg");
     auto t0 = std::chrono::steady_clock::now();
@@ -170,6 +198,55 @@ TEST(Painter, PictureAppearingMidSceneShowsADraftUntilItsRasterIsReady) {
     EXPECT_EQ(c.p->sprites.rasterized(), 2);
     for (int i = 0; i < 3; ++i) c.p->paint(c.e);
     EXPECT_EQ(c.p->sprites.rasterized(), 2) << "and never again";
+}
+
+// A picture no frame has drawn for a while gives up its texture and, shown again, comes
+// back from its packed pixels on that frame: no raster, no draft, the same pixels. With size
+// steps it comes back at the larger size it had, not at a new step.
+TEST(Painter, PictureIdleForAWhileGoesAndComesBackBitForBitWithoutARaster) {
+    for (bool steps : {false, true}) {
+        SCOPED_TRACE(steps ? "size steps" : "exact sizes");
+        Canvas1080 c;
+        c.p->sprites.stepSizes = steps;
+        c.p->sprites.idleFrames = 40;
+        c.p->sprites.useWorker(1);  // packs beside each raster from now on
+        c.stripe();
+        GameObject* stripe = c.e.findPath("Canvas/Stripe", true);
+        ASSERT_NE(stripe, nullptr);
+        auto settle = [&] {
+            auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            do {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                c.p->paint(c.e);
+            } while ((c.p->sprites.standIns() || c.p->sprites.rastersPending()) &&
+                     std::chrono::steady_clock::now() < end);
+        };
+        if (steps) {
+            stripe->localScale = {1.1f, 1.1f, 1};  // a pop: the larger step, kept after it
+            settle();
+            stripe->localScale = {1, 1, 1};
+        }
+        settle();
+        ASSERT_EQ(c.p->sprites.standIns(), 0);
+        SDL_RenderFlush(c.r);
+        SDL_Surface* shown = SDL_DuplicateSurface(c.surface);
+        const int rasters = c.p->sprites.rasterized();
+        const int unpacked = c.p->sprites.unpacked();
+
+        stripe->setActive(false);
+        for (int i = 0; i < 100; ++i) c.p->paint(c.e);
+        EXPECT_EQ(c.p->sprites.store().bytes(), 0u) << "the idle texture went";
+        EXPECT_GT(c.p->sprites.packedBytes(), 0u) << "its packed pixels stay";
+
+        stripe->setActive(true);
+        c.p->paint(c.e);
+        EXPECT_EQ(c.p->sprites.standIns(), 0) << "at full size on its first frame back";
+        EXPECT_EQ(c.p->sprites.rasterized(), rasters) << "not rasterized again";
+        EXPECT_EQ(c.p->sprites.unpacked(), unpacked + 1);
+        SDL_RenderFlush(c.r);
+        EXPECT_TRUE(samePixels(c.surface, shown));
+        SDL_FreeSurface(shown);
+    }
 }
 
 TEST(Painter, ScreenshotWaitsForThePicturesItShowsAndTheNextFrameKeepsThem) {
