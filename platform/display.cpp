@@ -33,6 +33,19 @@ constexpr double kMostArea = 0.6;
 Display* gCurrent = nullptr;
 
 std::string sdlError(const char* what) { return std::string("display: ") + what + ": " + SDL_GetError(); }
+
+// A software GL (llvmpipe) rasterizes on a thread per core, each woken for every frame; most
+// of this game's frames redraw a small changed area, for which that waking costs more than the
+// threads save (a fifth or more of the CPU on twelve cores). One per megapixel of the desktop, at least
+// two, is enough for whole frames at full screen. Set only before the driver loads, and only
+// when the environment does not say.
+void limitSoftwareGlThreads() {
+    SDL_DisplayMode m;
+    if (SDL_GetDesktopDisplayMode(0, &m) != 0 || m.w <= 0 || m.h <= 0) return;
+    const long long megapixels = (static_cast<long long>(m.w) * m.h + 999'999) / 1'000'000;
+    const int threads = static_cast<int>(std::clamp<long long>(megapixels, 2, std::max(2, SDL_GetCPUCount())));
+    SDL_setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+}
 }  // namespace
 
 struct Display::Impl {
@@ -172,6 +185,7 @@ void Display::Impl::windowed() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return logError(sdlError("no video device"));
     subsystems |= SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    limitSoftwareGlThreads();
 
     int w = opts.windowW, h = opts.windowH;
     if (w <= 0 || h <= 0) {
