@@ -107,25 +107,41 @@ void RasterWorker::run() {
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 #endif
     std::unique_lock<std::mutex> lock(m_);
+    std::deque<Job>* q = nullptr;
+    std::deque<Job>::iterator it;
+    // The first job in line, but a large one only while no other large one runs: two whole
+    // screens rasterized at once would hold twice the memory for no picture sooner.
+    auto next = [&] {
+        if (paused_) return false;
+        for (auto* queue : {&urgent_, &later_})
+            for (it = queue->begin(); it != queue->end(); ++it)
+                if (largeRunning_ == 0 || !large(*it)) return q = queue, true;
+        return false;
+    };
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || (!paused_ && (!urgent_.empty() || !later_.empty())); });
+        wake_.wait(lock, [&] { return stop_ || next(); });
         if (stop_) return;
-        auto& q = urgent_.empty() ? later_ : urgent_;
-        Job j = std::move(q.front());
-        q.pop_front();
+        Job j = std::move(*it);
+        q->erase(it);
         runUnlocked(j, lock);
     }
 }
 
+bool RasterWorker::large(const Job& j) { return static_cast<long long>(j.w) * j.h >= kLargePixels; }
+
 void RasterWorker::runUnlocked(Job& j, std::unique_lock<std::mutex>& lock) {
     std::string key = j.key;
+    const bool big = large(j);
     running_.insert(key);
+    largeRunning_ += big;
     lock.unlock();
     RasterResult r = work(j);
     lock.lock();
     running_.erase(key);
+    largeRunning_ -= big;
     finished_.push_back(std::move(r));
     done_.notify_all();
+    if (big) wake_.notify_all();
 }
 
 namespace {

@@ -73,6 +73,9 @@ private:
         bool wanted = true;
     };
     void run();
+    /// Large rasters run one at a time (one on the workers beside one on a caller of finish()).
+    static constexpr long long kLargePixels = 1 << 20;
+    static bool large(const Job& j);
     /// Runs `j` with the lock released, then records its result.
     void runUnlocked(Job& j, std::unique_lock<std::mutex>& lock);
     RasterResult work(Job& j) const;
@@ -83,6 +86,7 @@ private:
     std::set<std::string> running_;
     std::vector<RasterResult> finished_;
     bool stop_ = false, paused_ = false;
+    int largeRunning_ = 0;
     const Pack pack_;
     std::vector<std::thread> threads_;
 };

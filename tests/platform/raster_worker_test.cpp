@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -94,6 +95,29 @@ TEST(RasterWorker, PacksWhatNoFrameWaitsFor) {
         if (r.pixels) SDL_FreeSurface(r.pixels);
     }
     SDL_FreeSurface(here);
+}
+
+// Large rasters run one at a time on the workers: the rest still all finish, small ones
+// beside a large one, and a large one a caller waits for beside a worker's.
+TEST(RasterWorker, LargeRastersTakeTurnsAndEveryJobFinishes) {
+    const std::string text = fixture("halves.svg");
+    RasterWorker w(2, RasterWorker::Pack::instead);
+    std::vector<std::string> keys;
+    for (int i = 0; i < 3; ++i) {
+        keys.push_back("large" + std::to_string(i));
+        w.submit(keys.back(), text, 1100, 1000, i == 0);
+        keys.push_back("small" + std::to_string(i));
+        w.submit(keys.back(), text, 40, 30, false);
+    }
+    w.finish("large2");
+    for (const auto& k : keys) w.finish(k);
+    std::set<std::string> done;
+    for (auto& r : w.take()) {
+        EXPECT_FALSE(r.packed.empty()) << r.key;
+        done.insert(r.key);
+    }
+    EXPECT_EQ(done.size(), keys.size());
+    EXPECT_TRUE(w.idle());
 }
 
 TEST(RasterWorker, StopsCleanlyWithRastersQueuedRunningAndUntaken) {
