@@ -35,10 +35,10 @@ Display* gCurrent = nullptr;
 std::string sdlError(const char* what) { return std::string("display: ") + what + ": " + SDL_GetError(); }
 
 // A software GL (llvmpipe) rasterizes on a thread per core, each woken for every frame; most
-// of this game's frames redraw a small changed area, for which that waking costs more than the
-// threads save (a fifth or more of the CPU on twelve cores). One per megapixel of the desktop, at least
-// two, is enough for whole frames at full screen. Set only before the driver loads, and only
-// when the environment does not say.
+// of this game's frames redraw a small changed area, for which that waking costs more than
+// the threads save (a fifth or more of the CPU on twelve cores). One per megapixel of the
+// desktop, at least two, is enough for whole frames at full screen. Set only before the
+// driver loads, and only when the environment does not say.
 void limitSoftwareGlThreads() {
     SDL_DisplayMode m;
     if (SDL_GetDesktopDisplayMode(0, &m) != 0 || m.w <= 0 || m.h <= 0) return;
