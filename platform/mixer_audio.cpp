@@ -43,6 +43,9 @@ MixerAudio::MixerAudio(const char* driver, bool simulated) : simulated_(simulate
         Uint16 format = 0;
         int chans = 0;
         Mix_QuerySpec(&freq_, &format, &chans);
+        // SDL_mixer marks a paused channel with the tick count, so a pause at tick 0 would not
+        // hold: the first millisecond after SDL starts is waited out (a mono device opens in it).
+        while (SDL_GetTicks() == 0) SDL_Delay(1);
         bytesPerFrame_ = SDL_AUDIO_BITSIZE(format) / 8 * chans;
         Mix_AllocateChannels(0);
     }
@@ -112,7 +115,7 @@ const MixerAudio::Loaded& MixerAudio::load(const Clip& clip, bool samples) {
 }
 
 // A device plays for hours: the prompts and effects it has said stay decoded only while
-// recent, not all at four times their size on disk.
+// recent, not all of them, at up to twice their size on disk.
 void MixerAudio::trimSamples(const Loaded& keep) {
     std::size_t held = sampleBytes();
     if (held <= idleSampleBytes) return;
