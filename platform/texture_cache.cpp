@@ -393,16 +393,18 @@ CachedTexture* SpriteCache::sized(const std::string& path, int& w, int& h, std::
         if (held && held->w >= w && held->h >= h) return held;
         if (!held) {
             // Evicted while idle: back at the size it had, which its packed pixels hold.
-            const std::string* best = nullptr;
+            auto best = packed_.end();
             for (auto it = packed_.lower_bound(prefix);
-                 it != packed_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
-                if (!isDraft(it->first) && it->second.pixels.width() >= w && it->second.pixels.height() >= h &&
-                    (!best || it->second.pixels.width() < packed_.at(*best).pixels.width()))
-                    best = &it->first;
-            if (best) {
-                key = *best;
-                w = packed_.at(key).pixels.width();
-                h = packed_.at(key).pixels.height();
+                 it != packed_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
+                const PackedPixels& px = it->second.pixels;
+                if (!isDraft(it->first) && px.width() >= w && px.height() >= h &&
+                    (best == packed_.end() || px.width() < best->second.pixels.width()))
+                    best = it;
+            }
+            if (best != packed_.end()) {
+                key = best->first;
+                w = best->second.pixels.width();
+                h = best->second.pixels.height();
                 return nullptr;
             }
         }

@@ -8,8 +8,9 @@
 #   tools/soak.sh [--build DIR] [--seed S] LOOPS
 #
 # Passes when every loop finishes, the resident memory after each loop stays within 5% of
-# the first loop's (or the ASan quarantine's size, if larger), and the log holds no error line beyond those listed in
-# tests/robustness/soak_expected_errors (errors the content causes on purpose).
+# the first loop's (or the ASan quarantine's size, if larger), and the log holds no error
+# line beyond those listed in tests/robustness/soak_expected_errors (errors the content
+# causes on purpose).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/asan"

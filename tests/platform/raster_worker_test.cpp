@@ -189,6 +189,14 @@ struct Canvas1080 {
         SDL_DestroyRenderer(r);
         SDL_FreeSurface(surface);
     }
+    // Paints until no picture waits for its raster, for at most 5 s.
+    void settle() {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        do {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            p->paint(e);
+        } while ((p->sprites.standIns() || p->sprites.rastersPending()) && std::chrono::steady_clock::now() < end);
+    }
     void stripe() {
         auto& o = e.create("Stripe", canvas);
         o.size = {800, 400};
@@ -212,11 +220,7 @@ TEST(Painter, PictureAppearingMidSceneShowsADraftUntilItsRasterIsReady) {
     EXPECT_GT(c.centre(), 60) << "the first frame shows a small draft, waiting for nothing";
     EXPECT_EQ(c.p->sprites.rasterized(), 1) << "only the draft was rasterized in the frame";
     c.p->sprites.worker()->pause(false);
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    do {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        c.p->paint(c.e);
-    } while ((c.p->sprites.standIns() || c.p->sprites.rastersPending()) && std::chrono::steady_clock::now() < end);
+    c.settle();
     EXPECT_EQ(c.p->sprites.standIns(), 0);
     EXPECT_LT(c.centre(), 40) << "full size once the worker is done";
     EXPECT_EQ(c.p->sprites.rasterized(), 2);
@@ -237,20 +241,12 @@ TEST(Painter, PictureIdleForAWhileGoesAndComesBackBitForBitWithoutARaster) {
         c.stripe();
         GameObject* stripe = c.e.findPath("Canvas/Stripe", true);
         ASSERT_NE(stripe, nullptr);
-        auto settle = [&] {
-            auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            do {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                c.p->paint(c.e);
-            } while ((c.p->sprites.standIns() || c.p->sprites.rastersPending()) &&
-                     std::chrono::steady_clock::now() < end);
-        };
         if (steps) {
             stripe->localScale = {1.1f, 1.1f, 1};  // a pop: the larger step, kept after it
-            settle();
+            c.settle();
             stripe->localScale = {1, 1, 1};
         }
-        settle();
+        c.settle();
         ASSERT_EQ(c.p->sprites.standIns(), 0);
         SDL_RenderFlush(c.r);
         SDL_Surface* shown = SDL_DuplicateSurface(c.surface);

@@ -23,18 +23,17 @@ fail() {
   exit 1
 }
 
-# Polls `$@` for up to 5 s.
-within() {
-  for _ in $(seq 50); do "$@" && return 0; sleep 0.1; done
+# Polls `${@:2}` for up to $1 tenths of a second.
+poll() {
+  local tenths=$1
+  shift
+  for _ in $(seq "$tenths"); do "$@" && return 0; sleep 0.1; done
   return 1
 }
-
-# Polls `$@` for up to 30 s: for what starts once per run, which a loaded (sanitized) suite can
-# hold back for more than 5 s.
-patiently() {
-  for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
+# Up to 5 s; patiently, 30 s: for what starts once per run, which a loaded (sanitized) suite
+# can hold back for more than 5 s.
+within() { poll 50 "$@"; }
+patiently() { poll 300 "$@"; }
 
 # A display number of this run's own: a server left to pick one takes the lowest free, and one
 # just ending there (another test's) can leave the new one taking no connection. A server that
